@@ -1,0 +1,135 @@
+#pragma once
+
+// The objects behind the GDI+ handles of gdiplus.h. Callers use the flat functions; these
+// classes are for the layer itself and for tests that look inside. Every object registers itself
+// while it lives, so a disposed handle is recognised.
+
+#include "platform/graphics/gdiplus.h"
+#include "platform/graphics/surface.h"
+
+#include <QImage>
+#include <QTransform>
+#include <memory>
+#include <optional>
+
+namespace platform::graphics {
+
+// A GDI+ bitmap: its pixels in one of the supported formats, either in a buffer of its own or in
+// the caller's memory (GdipCreateBitmapFromScan0 with a scan0).
+class Bitmap
+{
+public:
+    // Owns zeroed pixels.
+    Bitmap(int width, int height, PixelFormat format);
+    // References the caller's rows: scan0 is the top row, stride may be negative.
+    Bitmap(int width, int height, int stride, PixelFormat format, uint8_t *scan0);
+    // Owns a copy of image, converted to format.
+    Bitmap(const QImage &image, PixelFormat format);
+    ~Bitmap();
+    Bitmap(const Bitmap &) = delete;
+    Bitmap &operator=(const Bitmap &) = delete;
+
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+    PixelFormat pixelFormat() const { return m_format; }
+    Surface surface();
+    // Memory-order view; never copied shallowly by the layer.
+    QImage &image() { return m_image; }
+    bool isBottomUp() const { return m_bottomUp; }
+    // A top-down copy of the rectangle as ARGB32_Premultiplied (the whole bitmap by default).
+    QImage toImage(const QRect &area = QRect()) const;
+
+    ARGB pixel(int x, int y) const;
+    void setPixel(int x, int y, ARGB color);
+
+    bool isLocked() const { return m_lock.has_value(); }
+
+    static bool isLive(const Bitmap *bitmap);
+    // The QImage format that holds a pixel format; Format_Invalid for an unsupported one.
+    static QImage::Format qtFormat(PixelFormat format);
+
+private:
+    friend GpStatus GdipBitmapLockBits(GpBitmap *, const GpRect *, uint32_t, PixelFormat, BitmapData *);
+    friend GpStatus GdipBitmapUnlockBits(GpBitmap *, BitmapData *);
+
+    struct Lock
+    {
+        QRect area;
+        uint32_t flags;
+        PixelFormat format;
+        QImage buffer; // converted pixels when the lock is not a direct view
+        bool direct;
+        void *userScan0;
+        int userStride;
+    };
+
+    QImage m_image;
+    PixelFormat m_format;
+    bool m_bottomUp = false;
+    std::optional<Lock> m_lock;
+};
+
+// Image attributes: an optional colour key and an optional colour matrix.
+class ImageAttributes
+{
+public:
+    ImageAttributes();
+    ~ImageAttributes();
+    ImageAttributes(const ImageAttributes &) = delete;
+    ImageAttributes &operator=(const ImageAttributes &) = delete;
+
+    struct ColorKey
+    {
+        ARGB low;
+        ARGB high;
+    };
+    const std::optional<ColorKey> &colorKey() const { return m_colorKey; }
+    void setColorKey(std::optional<ColorKey> key) { m_colorKey = key; }
+    const std::optional<ColorMatrix> &colorMatrix() const { return m_colorMatrix; }
+    void setColorMatrix(std::optional<ColorMatrix> matrix) { m_colorMatrix = matrix; }
+    // The matrix is the identity apart from the alpha scale m[3][3]; *opacity receives it.
+    bool matrixIsOpacityOnly(float *opacity) const;
+
+    static bool isLive(const ImageAttributes *attributes);
+
+private:
+    std::optional<ColorKey> m_colorKey;
+    std::optional<ColorMatrix> m_colorMatrix;
+};
+
+// A drawing context on a bitmap or on what a device context shows. It keeps its settings and
+// opens a painter on its target only while it draws, so the target stays readable between calls.
+class Graphics
+{
+public:
+    explicit Graphics(Bitmap *target);
+    explicit Graphics(DeviceContext *target);
+    ~Graphics();
+    Graphics(const Graphics &) = delete;
+    Graphics &operator=(const Graphics &) = delete;
+
+    // The surface drawn on now; invalid when the target is gone.
+    Surface surface() const;
+    const QTransform &worldTransform() const { return m_transform; }
+    void setWorldTransform(const QTransform &transform) { m_transform = transform; }
+    InterpolationMode interpolationMode() const { return m_interpolation; }
+    void setInterpolationMode(InterpolationMode mode) { m_interpolation = mode; }
+    PixelOffsetMode pixelOffsetMode() const { return m_pixelOffset; }
+    void setPixelOffsetMode(PixelOffsetMode mode) { m_pixelOffset = mode; }
+    SmoothingMode smoothingMode() const { return m_smoothing; }
+    void setSmoothingMode(SmoothingMode mode) { m_smoothing = mode; }
+    Bitmap *targetBitmap() const { return m_bitmap; }
+    DeviceContext *targetDC() const { return m_dc; }
+
+    static bool isLive(const Graphics *graphics);
+
+private:
+    Bitmap *m_bitmap = nullptr;
+    DeviceContext *m_dc = nullptr;
+    QTransform m_transform;
+    InterpolationMode m_interpolation = InterpolationModeBilinear;
+    PixelOffsetMode m_pixelOffset = PixelOffsetModeDefault;
+    SmoothingMode m_smoothing = SmoothingModeDefault;
+};
+
+} // namespace platform::graphics
