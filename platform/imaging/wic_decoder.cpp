@@ -1,0 +1,159 @@
+#include "platform/imaging/wic_decoder.h"
+
+#include "platform/imaging/wic_fault_injection.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace platform::imaging {
+
+namespace {
+
+// Qt's JPEG, BMP and GIF readers fill what is missing from a cut-off file and report success; a
+// truncated file must fail instead of showing a half-grey picture. These checks look for where
+// the format says its data ends; PNG and ICO readers already fail by themselves.
+bool jpegIsComplete(const QByteArray &bytes)
+{
+    // Entropy-coded data never holds FF D9 (an FF byte there is followed by 00), so the end marker
+    // must come after the last start-of-scan marker.
+    const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return scan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), scan) > scan;
+}
+
+bool bmpIsComplete(const QByteArray &bytes)
+{
+    if (bytes.size() < 14 + 40)
+        return false;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const quint32 offBits = qFromLittleEndian<quint32>(data + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(data + 14);
+    if (headerSize < 40)
+        return true; // old OS/2 headers: left to the reader
+    const qint64 width = qFromLittleEndian<qint32>(data + 18);
+    const qint64 height = qFromLittleEndian<qint32>(data + 22);
+    const quint16 bitCount = qFromLittleEndian<quint16>(data + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(data + 30);
+    if (compression != 0 && compression != 3 && compression != 6)
+        return true; // run-length data: its length is not known in advance
+    const qint64 stride = ((width * bitCount + 31) / 32) * 4;
+    const qint64 needed = qint64(offBits) + stride * (height < 0 ? -height : height);
+    return width > 0 && needed <= bytes.size();
+}
+
+bool gifIsComplete(const QByteArray &bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes.at(end - 1) == 0)
+        --end;
+    return end > 0 && bytes.at(end - 1) == char(0x3B);
+}
+
+bool isComplete(const QByteArray &format, const QByteArray &bytes)
+{
+    if (format == "jpeg" || format == "jpg")
+        return jpegIsComplete(bytes);
+    if (format == "bmp")
+        return bmpIsComplete(bytes);
+    if (format == "gif")
+        return gifIsComplete(bytes);
+    return true;
+}
+
+} // namespace
+
+HRESULT WicBitmapFrame::describe(QSize *size, WICPixelFormatGUID *format) const
+{
+    *size = m_pixels.size();
+    *format = pixelFormatOf(m_pixels.format());
+    return S_OK;
+}
+
+HRESULT WicBitmapFrame::produce(QImage *pixels)
+{
+    *pixels = m_pixels;
+    return S_OK;
+}
+
+WicBitmapDecoder::WicBitmapDecoder(QByteArray bytes, QByteArray format, uint32_t frameCount)
+    : m_bytes(std::move(bytes))
+    , m_format(std::move(format))
+    , m_frameCount(frameCount)
+    , m_complete(isComplete(m_format, m_bytes))
+{
+}
+
+HRESULT WicBitmapDecoder::create(QByteArray bytes, std::shared_ptr<WicBitmapDecoder> *decoder)
+{
+    QBuffer buffer;
+    buffer.setData(bytes); // shares, no copy
+    if (!buffer.open(QIODevice::ReadOnly))
+        return E_FAIL;
+    QImageReader reader(&buffer);
+    if (bytes.isEmpty() || !reader.canRead())
+        return WINCODEC_ERR_COMPONENTNOTFOUND;
+    QByteArray format = reader.format();
+    const int count = reader.imageCount();
+    // Readers that cannot count (or count a truncated animation as nothing) still hold the first
+    // image as far as the header tells; whether it decodes shows at GetFrame.
+    const uint32_t frames = count > 0 ? uint32_t(count) : 1u;
+    decoder->reset(new WicBitmapDecoder(std::move(bytes), std::move(format), frames));
+    return S_OK;
+}
+
+HRESULT WicBitmapDecoder::GetFrameCount(uint32_t *count) const
+{
+    if (!count)
+        return E_INVALIDARG;
+    HRESULT injected = S_OK;
+    if (wicfault::take(WicOperation::GetFrameCount, &injected))
+        return injected;
+    *count = m_frameCount;
+    return S_OK;
+}
+
+HRESULT WicBitmapDecoder::GetFrame(uint32_t index, WicBitmapFramePtr *frame) const
+{
+    if (!frame)
+        return E_INVALIDARG;
+    frame->reset();
+    HRESULT injected = S_OK;
+    if (wicfault::take(WicOperation::GetFrame, &injected))
+        return injected;
+    if (index >= m_frameCount)
+        return WINCODEC_ERR_FRAMEMISSING;
+    if (!m_complete)
+        return WINCODEC_ERR_BADIMAGE;
+
+    QBuffer buffer;
+    buffer.setData(m_bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return E_FAIL;
+    QImageReader reader(&buffer, m_format);
+    QImage pixels;
+    if (index > 0 && !reader.jumpToImage(int(index))) {
+        // Animations are decoded in order: each frame is drawn over the ones before it.
+        for (uint32_t skipped = 0; skipped < index; ++skipped) {
+            if (!reader.read(&pixels))
+                return WINCODEC_ERR_BADIMAGE;
+        }
+    }
+    if (!reader.read(&pixels) || pixels.isNull())
+        return WINCODEC_ERR_BADIMAGE;
+
+    switch (pixels.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        pixels
+            = pixels.convertToFormat(pixels.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (pixels.isNull())
+            return E_OUTOFMEMORY;
+    }
+    *frame = std::make_shared<WicBitmapFrame>(std::move(pixels));
+    return S_OK;
+}
+
+} // namespace platform::imaging
