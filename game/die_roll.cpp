@@ -1,6 +1,7 @@
 #include "game/die_roll.h"
 
 #include "platform/core/platform_error.h"
+#include "platform/runtime/random.h"
 
 #include <cmath>
 
@@ -15,6 +16,11 @@ int16_t dieFromRandom(float r)
     const float scaled = r * 6.0f;
     const int face = static_cast<int>(std::floor(scaled)) + 1;
     return static_cast<int16_t>(face > 6 ? 6 : face);
+}
+
+int16_t dieRoll()
+{
+    return dieFromRandom(rt::Rnd());
 }
 
 } // namespace game

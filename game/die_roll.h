@@ -8,4 +8,7 @@ namespace game {
 // (or NaN) raises PlatformError::invalidProcedureCall() rather than producing a seventh face.
 int16_t dieFromRandom(float r);
 
+// A die roll 1 to 6 from the runtime's generator (Rnd), as every die of the game is rolled.
+int16_t dieRoll();
+
 } // namespace game

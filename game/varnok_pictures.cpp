@@ -1,0 +1,37 @@
+// The game's use of picture objects: the picture-control instances' Picture and Opacity, and the
+// die faces cut from the picture-clip sheet.
+
+#include "game/varnok.h"
+
+#include "platform/picclip/picture_clip_control.h"
+#include "platform/runtime/form.h"
+#include "platform/runtime/windowless_controls.h"
+
+#include <QVariant>
+
+namespace game {
+
+void Varnok::copyTankPicture(int16_t from, int16_t to)
+{
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+}
+
+void Varnok::setTankOpacity(int16_t k, float opacity)
+{
+    Q_UNUSED(k);
+    Q_UNUSED(opacity);
+}
+
+float Varnok::tankOpacity(int16_t k)
+{
+    Q_UNUSED(k);
+    return 1.0f;
+}
+
+void Varnok::setDiePicture(rt::ImageBox &die, int16_t v)
+{
+    die.setPicture(QVariant::fromValue(PictureClip1().GraphicCell(int16_t(v - 1))));
+}
+
+} // namespace game
