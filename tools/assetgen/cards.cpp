@@ -197,12 +197,12 @@ QImage renderEnemyCard(int number)
     drawHaloText(p, nameBox, name, fittedFont("Liberation Serif", name, nameBox.width(), 19, true),
         QColor(250, 240, 214), QColor(0, 0, 0, 150), Qt::AlignCenter, 1.2);
 
-    const QRectF panel(8, 35, 89, 76);
+    const QRectF panel(8, 35, 80, 76);
     drawEnemyIllustration(p, panel, card.look, 77u * uint32_t(number));
     framePanel(p, panel);
 
     // Weight plaque under the picture.
-    const QRectF plaque(8, 115, 89, 20);
+    const QRectF plaque(8, 115, 80, 20);
     p.setPen(QPen(frame.darker(150), 1));
     p.setBrush(mix(kParchment, frame, 0.18));
     p.drawRoundedRect(plaque, 3, 3);
@@ -210,20 +210,20 @@ QImage renderEnemyCard(int number)
     p.setFont(pixelFont("Liberation Sans", 12));
     p.drawText(QRectF(14, 115, 40, 20), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("вес"));
     p.setFont(pixelFont("Liberation Sans", 14, true));
-    p.drawText(QRectF(40, 115, 52, 20), Qt::AlignVCenter | Qt::AlignRight, QString::fromLatin1(card.weight));
+    p.drawText(QRectF(36, 115, 47, 20), Qt::AlignVCenter | Qt::AlignRight, QString::fromLatin1(card.weight));
 
     // Face rows, one per die value.
-    const QRectF rows(101, 34, 49, 102);
+    const QRectF rows(92, 34, 58, 102);
     const QFont valueFont = pixelFont("Liberation Sans", 14, true);
     drawTokenRows(p, rows, 2, card.faces, [&](const QRectF &band, int v, const char *token) {
         const double cy = band.center().y();
         drawDieFace(p, QRectF(band.left() + 2, cy - 6.5, 13, 13), v, 2.5);
-        drawEnemySymbol(p, QRectF(band.left() + 17, cy - 8, 16, 16), token[0]);
+        drawEnemySymbol(p, QRectF(band.left() + 18, cy - 9, 19, 19), token[0]);
         const QString value = enemyValueText(QChar::fromLatin1(token[0]), QChar::fromLatin1(token[1]));
         if (!value.isEmpty()) {
             p.setPen(enemyValueColour());
             p.setFont(valueFont);
-            p.drawText(QRectF(band.left() + 34, band.top(), 14, band.height()), Qt::AlignCenter, value);
+            p.drawText(QRectF(band.left() + 39, band.top(), 16, band.height()), Qt::AlignCenter, value);
         }
     });
 

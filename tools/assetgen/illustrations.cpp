@@ -336,9 +336,17 @@ void drawWalker(QPainter &p, QPointF at, double scale, QColor body, QColor rim)
         QPointF(38, -126), QPointF(32, -96) }));
     rimLine(p, rim, QPointF(-18, -146), QPointF(24, -146), 2.0);
     rimLine(p, rim, QPointF(24, -146), QPointF(38, -126), 1.6);
+    // Armour seams and the glowing vision slit.
+    p.setPen(QPen(QColor(10, 10, 10, 160), 0.8));
+    p.drawLine(QPointF(-31, -112), QPointF(33, -112));
+    p.drawLine(QPointF(-6, -146), QPointF(-10, -96));
+    p.drawLine(QPointF(-33, -126), QPointF(-6, -126));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 70, 40));
     p.drawRoundedRect(QRectF(4, -134, 26, 5), 2, 2);
+    p.setBrush(QColor(255, 160, 60));
+    p.drawEllipse(QPointF(-22, -104), 1.8, 1.8);
+    p.drawEllipse(QPointF(-14, -104), 1.8, 1.8);
     p.setPen(edge);
     for (int side = 0; side < 2; ++side) {
         const double y = side ? -112 : -122;
@@ -398,7 +406,7 @@ void drawEnemyIllustration(QPainter &p, const QRectF &r, EnemyLook look, uint32_
     p.setClipRect(r);
     const QColor duskTop(40, 46, 62), duskLow(150, 84, 48), field(74, 66, 46);
     const double groundY = r.top() + r.height() * 0.86;
-    const double unit = r.width() / 110.0;
+    const double unit = r.width() / 100.0;
     Rng rng(seed);
     switch (look) {
     case EnemyLook::Drill:

@@ -135,11 +135,27 @@ QImage renderBattlefield()
     heavy.rim = QColor(240, 140, 60);
     heavy.turretScale = 1.3;
     heavy.barrels = 2;
-    heavy.barrelLength = 64;
+    heavy.barrelLength = 44;
     heavy.sponsons = 2;
     drawTank(p, QPointF(660, 560), 2.6, heavy, true);
-    drawFlash(p, QPointF(372, 416), 12, 9);
-    drawGlow(p, QPointF(372, 416), 40, QColor(255, 170, 70, 110));
+    drawFlash(p, QPointF(428, 432), 12, 9);
+    drawGlow(p, QPointF(428, 432), 40, QColor(255, 170, 70, 110));
+
+    // Ground fog along the horizon, thick enough to swallow the machines' feet in the distance.
+    QLinearGradient fog(0, horizon - 40, 0, horizon + 90);
+    fog.setColorAt(0, QColor(60, 40, 30, 0));
+    fog.setColorAt(0.5, QColor(60, 42, 32, 110));
+    fog.setColorAt(1, QColor(60, 40, 30, 0));
+    p.fillRect(QRectF(0, horizon - 40, 900, 130), fog);
+
+    // A shell bursting on the field, and embers drifting up from the fires.
+    drawGlow(p, QPointF(150, 455), 70, QColor(255, 110, 30, 90));
+    drawFlash(p, QPointF(150, 455), 16, 11);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 60; ++i) {
+        p.setBrush(QColor(255, int(rng.range(90, 200)), 40, int(rng.range(90, 220))));
+        p.drawEllipse(QPointF(rng.range(0, 900), rng.range(60, 600)), 1.1, 1.1);
+    }
 
     // Soldiers firing in the foreground.
     const QColor uniform(58, 56, 42);

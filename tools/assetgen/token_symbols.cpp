@@ -45,14 +45,15 @@ enum class TankPart { None, Gun, Hull, Tracks };
 // A small side view of the player's vehicle with one part marked: where an enemy hit lands.
 void drawTankGlyph(QPainter &p, TankPart marked, QColor markColour)
 {
-    const QColor body(78, 78, 78);
+    // Unmarked parts stay pale so that, even at 16 pixels, only the marked part catches the eye.
+    const QColor body(196, 196, 190);
     const QPen outline(QColor(20, 20, 20), 0.9);
     auto fillFor = [&](TankPart part) { return part == marked ? markColour : body; };
 
     p.setPen(outline);
     p.setBrush(fillFor(TankPart::Tracks));
     p.drawRoundedRect(QRectF(1.5, 15.5, 19, 6), 3, 3);
-    p.setBrush(QColor(200, 200, 200));
+    p.setBrush(marked == TankPart::Tracks ? QColor(255, 210, 200) : QColor(90, 90, 90));
     p.setPen(Qt::NoPen);
     for (double x : { 5.0, 9.0, 13.0, 17.0 })
         p.drawEllipse(QPointF(x, 18.5), 1.3, 1.3);
