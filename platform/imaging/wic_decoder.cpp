@@ -10,9 +10,9 @@ namespace platform::imaging {
 
 namespace {
 
-// Qt's JPEG, BMP and GIF readers fill what is missing from a cut-off file and report success; a
-// truncated file must fail instead of showing a half-grey picture. These checks look for where
-// the format says its data ends; PNG and ICO readers already fail by themselves.
+// Qt's JPEG, BMP and GIF readers fill in what is missing from a cut-off file and report success,
+// and so does its PNG reader when only the end is missing; a truncated file must fail instead of
+// showing a half-grey picture. These checks look for where the format says its data ends.
 bool jpegIsComplete(const QByteArray &bytes)
 {
     // Entropy-coded data never holds FF D9 (an FF byte there is followed by 00), so the end marker
@@ -49,6 +49,13 @@ bool gifIsComplete(const QByteArray &bytes)
     return end > 0 && bytes.at(end - 1) == char(0x3B);
 }
 
+bool pngIsComplete(const QByteArray &bytes)
+{
+    // The end chunk: its type, then its 4-byte checksum.
+    const qsizetype end = bytes.lastIndexOf(QByteArrayView("IEND", 4));
+    return end > 8 && end + 8 <= bytes.size();
+}
+
 bool isComplete(const QByteArray &format, const QByteArray &bytes)
 {
     if (format == "jpeg" || format == "jpg")
@@ -57,6 +64,8 @@ bool isComplete(const QByteArray &format, const QByteArray &bytes)
         return bmpIsComplete(bytes);
     if (format == "gif")
         return gifIsComplete(bytes);
+    if (format == "png")
+        return pngIsComplete(bytes);
     return true;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// Small pictures made in code for the imaging tests, so that no binary fixture has to be kept.
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+
+namespace imagingtest {
+
+// A picture with a colour gradient; with alpha, its left half is opaque and its right half has
+// alpha 128 (so premultiplied colours differ visibly from straight ones).
+QImage gradientPicture(QSize size, bool withAlpha);
+// The picture encoded by Qt's writer ("png", "jpeg", "bmp", "ico").
+QByteArray encode(const QImage &picture, const char *format);
+// An icon file holding two images, 16x16 red and 32x32 blue, in that order.
+QByteArray twoImageIcon();
+// An animated GIF of `frames` frames of 8x6 pixels: frame i is filled with frameColor(i), except
+// that frame 0 leaves its left column transparent.
+QByteArray animatedGif(int frames);
+QColor frameColor(int frame);
+
+} // namespace imagingtest
