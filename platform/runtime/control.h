@@ -98,14 +98,16 @@ protected:
     Control(ControlKind kind, Form &form, Frame *container, const QString &name, int index);
     // Called after the pixel place or size changed (sizeChanged: width or height changed).
     virtual void geometryChanged(bool sizeChanged);
-    virtual void visibilityChanged() {}
-    virtual void enabledChanged() {}
+    virtual void visibilityChanged() { }
+    virtual void enabledChanged() { }
     // Copies this kind's own properties (caption, colours, picture, ...) onto a run-time member
     // of the same control array. The base copies place, size, Enabled and TabIndex.
     virtual void copyPropertiesTo(Control &target) const;
     // Applies a definition entry's common fields (place, size, visible, enabled, tab index) and
     // then the kind's own (override and call the base first).
     virtual void applyDefinition(const ControlDef &def);
+    // Unloaded with its form (or as a run-time member): kept alive until no handler runs.
+    bool isDead() const { return m_dead; }
 
 private:
     friend class Form;
@@ -120,6 +122,7 @@ private:
     bool m_visible = true;
     bool m_enabled = true;
     int m_tabIndex = -1;
+    bool m_dead = false; // unloaded: raises no more events
 };
 
 // The QFont for a definition font: "Times New Roman" -> Liberation Serif, "MS Sans Serif" ->

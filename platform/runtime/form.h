@@ -106,8 +106,7 @@ public:
     // that is not in an array. The typed accessors raise typeMismatch() for another kind.
     Control &control(const QString &name, int index = -1);
     bool hasControl(const QString &name, int index = -1) const;
-    template<class T>
-    T &get(const QString &name, int index = -1)
+    template <class T> T &get(const QString &name, int index = -1)
     {
         auto *typed = dynamic_cast<T *>(&control(name, index));
         if (!typed)
@@ -149,6 +148,12 @@ public:
 
     // The player's close box, as the desktop delivers it (QueryUnload with UnloadMode::User).
     void requestUserClose();
+
+    // For the runtime itself: close without events at the end of the program; raise Terminate
+    // once; free the controls and windows of earlier loads (only when no handler runs).
+    void closeForEnd();
+    void raiseTerminate();
+    void purgeGraveyard();
 
 private:
     friend class Control;

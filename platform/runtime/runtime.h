@@ -17,7 +17,10 @@ class WaitCancelled
 {
 public:
     enum class Reason { FormClosed, ProgramEnd };
-    explicit WaitCancelled(Reason reason) : m_reason(reason) {}
+    explicit WaitCancelled(Reason reason)
+        : m_reason(reason)
+    {
+    }
     Reason reason() const { return m_reason; }
 
 private:

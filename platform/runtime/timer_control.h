@@ -5,6 +5,7 @@
 #include <memory>
 
 class QTimer;
+class QAction;
 
 namespace rt {
 
@@ -32,8 +33,12 @@ protected:
     void copyPropertiesTo(Control &target) const override;
 
 private:
+    friend class Form;
     void rearm();
+    void setCounted(bool active);
+    void stopForUnload();
     int m_interval = 0;
+    bool m_counted = false; // counted in the runtime's number of running timers
     std::unique_ptr<QTimer> m_timer;
 };
 
@@ -52,12 +57,12 @@ public:
     void setEnabled(bool enabled) override;
     void click() override; // as if chosen from the bar
     // The QAction on the form's menu bar (nullptr while the form is not loaded).
-    class QAction *action() const { return m_action; }
+    QAction *action() const { return m_action; }
 
 private:
     friend class Form;
     QString m_caption;
-    class QAction *m_action = nullptr; // owned by the menu bar
+    QAction *m_action = nullptr; // owned by the menu bar
 };
 
 } // namespace rt

@@ -150,7 +150,7 @@ struct FormDef
     ScaleMode scaleMode = ScaleMode::Twips;
     QString picture;
     std::optional<uint32_t> backColor, foreColor;
-    FontSpec font{QStringLiteral("MS Sans Serif"), 8.25, false, false};
+    FontSpec font { QStringLiteral("MS Sans Serif"), 8.25, false, false };
     std::vector<MenuItemDef> menu; // in bar order
     std::vector<ControlDef> controls; // in file order (front-most first within a container)
     QString source; // resource path or a label for messages
@@ -166,8 +166,8 @@ struct DefinitionError
 
 // Parses a definition. On failure returns nullopt and fills *error (when given) with the first
 // error and its line. Never throws.
-std::optional<FormDef> parseWindowDefinition(const QString &text, const QString &source = QString(),
-                                             DefinitionError *error = nullptr);
+std::optional<FormDef> parseWindowDefinition(
+    const QString &text, const QString &source = QString(), DefinitionError *error = nullptr);
 // Reads a definition from a Qt resource path (":/...") or a file path, as UTF-8.
 std::optional<FormDef> loadWindowDefinition(const QString &path, DefinitionError *error = nullptr);
 

@@ -3,6 +3,8 @@
 #include "platform/runtime/control.h"
 
 #include <QImage>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class QPushButton;
@@ -19,7 +21,7 @@ class WindowedControl : public Control
 public:
     ~WindowedControl() override;
     bool isWindowless() const final { return false; }
-    QWidget *widget() const override { return m_widget; }
+    QWidget *widget() const override { return m_widget.data(); }
 
     uint32_t foreColor() const { return m_foreColor; }
     void setForeColor(uint32_t oleColor);
@@ -43,7 +45,7 @@ protected:
     uint32_t m_backColor = 0x8000000Fu; // button face
 
 private:
-    QWidget *m_widget = nullptr;
+    QPointer<QWidget> m_widget; // owned; a frame's widget may delete it first with its children
 };
 
 // A push button; "graphical" buttons draw their face picture (stretched or tiled) on the back

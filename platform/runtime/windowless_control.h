@@ -46,8 +46,8 @@ public:
 
     // Notifications: the control's pixel size changed; the control was hidden (its own Visible
     // went false, or its form or container was hidden).
-    virtual void resized() {}
-    virtual void hidden() {}
+    virtual void resized() { }
+    virtual void hidden() { }
 
     // Saved properties of a user-control instance, handed over once after the control has its
     // place and size and before it is first painted. Only user controls get it.

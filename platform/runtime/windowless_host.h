@@ -43,6 +43,11 @@ public:
     bool mouseDoubleClick(QMouseEvent *event);
     // The control holding the mouse capture (between a press and its release), or nullptr.
     WindowlessControl *captured() const { return m_capture; }
+    void releaseCapture(WindowlessControl *control)
+    {
+        if (m_capture == control)
+            m_capture = nullptr;
+    }
     // Tells every control it was hidden (the container or the form was hidden).
     void notifyHidden();
 

@@ -1,0 +1,251 @@
+#include "platform/runtime/runtime.h"
+
+#include "platform/core/platform_error.h"
+#include "platform/runtime/form.h"
+#include "platform/runtime/runtime_internal.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rt {
+
+namespace detail {
+
+RuntimeState &state()
+{
+    static RuntimeState s;
+    return s;
+}
+
+void registerForm(Form *form)
+{
+    state().forms.push_back(form);
+}
+
+void unregisterForm(Form *form)
+{
+    auto &forms = state().forms;
+    forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
+}
+
+void wakeUp()
+{
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
+int &activeTimers()
+{
+    static int count = 0;
+    return count;
+}
+
+int scaledInterval(int milliseconds)
+{
+    const double scaled = double(milliseconds) * state().clockScale;
+    if (!(scaled > 0.0))
+        return 0;
+    if (scaled >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(std::lround(scaled));
+}
+
+void purgeNow()
+{
+    for (Form *form : std::vector<Form *>(state().forms))
+        form->purgeGraveyard();
+}
+
+void schedulePurge()
+{
+    auto &s = state();
+    if (s.purgePosted || !QCoreApplication::instance())
+        return;
+    s.purgePosted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            auto &st = state();
+            st.purgePosted = false;
+            if (st.depth == 0)
+                purgeNow();
+            // Otherwise the end of the outermost dispatch schedules it again.
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace detail
+
+using detail::state;
+
+namespace {
+
+void finishEnd()
+{
+    if (state().running && QCoreApplication::instance())
+        QCoreApplication::exit(0);
+}
+
+// Cancellation test after a pass of the event loop.
+void checkCancelled(Form &form, quint64 generation)
+{
+    if (state().ending)
+        throw WaitCancelled(WaitCancelled::Reason::ProgramEnd);
+    if (!form.isLoaded() || form.loadGeneration() != generation)
+        throw WaitCancelled(WaitCancelled::Reason::FormClosed);
+}
+
+void pumpOnce(Form &form, quint64 generation)
+{
+    auto &s = state();
+    if (s.ending || !form.isLoaded() || form.loadGeneration() != generation) {
+        // Already cancelled: never block, just let pending events run and unwind.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        checkCancelled(form, generation);
+        return;
+    }
+    if (s.inputScript && s.inputScript()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else if (s.testMode && detail::activeTimers() == 0) {
+        // Nothing can wake a blocking pump: run what is pending, and fail loudly when there is
+        // nothing at all instead of hanging the test.
+        QCoreApplication::sendPostedEvents();
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        const bool processed = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+        if (!processed && !s.ending && form.isLoaded() && form.loadGeneration() == generation
+            && detail::activeTimers() == 0 && !s.inputScript) {
+            qFatal("rt: a wait of form %s would block forever: no timer is running, no input script "
+                   "is installed and no event is pending",
+                qPrintable(form.name()));
+        }
+    } else {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    checkCancelled(form, generation);
+}
+
+} // namespace
+
+void dispatch(const std::function<void()> &fn, const QString &what)
+{
+    auto &s = state();
+    ++s.depth;
+    try {
+        fn();
+    } catch (const WaitCancelled &) {
+        // The handler was unwound on purpose: its form closed or the program ends.
+    } catch (const platform::PlatformError &e) {
+        qWarning("rt: error %d in %s: %s", int(e.number()),
+            qPrintable(what.isEmpty() ? QStringLiteral("handler") : what), qPrintable(e.description()));
+    } catch (const std::exception &e) {
+        if (s.testMode)
+            qFatal("rt: unexpected exception in %s: %s", qPrintable(what), e.what());
+        qCritical("rt: unexpected exception in %s: %s", qPrintable(what), e.what());
+    } catch (...) {
+        if (s.testMode)
+            qFatal("rt: unexpected exception in %s", qPrintable(what));
+        qCritical("rt: unexpected exception in %s", qPrintable(what));
+    }
+    if (--s.depth == 0) {
+        if (s.ending)
+            finishEnd();
+        detail::schedulePurge();
+    }
+}
+
+int dispatchDepth()
+{
+    return state().depth;
+}
+
+void pump(Form &form)
+{
+    pumpOnce(form, form.loadGeneration());
+}
+
+void waitWhile(Form &form, const std::function<bool()> &condition)
+{
+    const quint64 generation = form.loadGeneration();
+    do {
+        pumpOnce(form, generation);
+    } while (condition());
+}
+
+void End()
+{
+    auto &s = state();
+    if (!s.ending) {
+        s.ending = true;
+        for (Form *form : std::vector<Form *>(s.forms))
+            form->closeForEnd();
+        if (s.openBox)
+            s.openBox->done(QMessageBox::Ok);
+        if (s.endObserver)
+            s.endObserver();
+        detail::wakeUp();
+        if (s.depth == 0)
+            finishEnd();
+    }
+    throw WaitCancelled(WaitCancelled::Reason::ProgramEnd);
+}
+
+bool isEnding()
+{
+    return state().ending;
+}
+
+int run(Form &startup)
+{
+    auto &s = state();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    s.running = true;
+    dispatch([&] { startup.show(); }, QStringLiteral("start-up"));
+    if (!s.ending)
+        QCoreApplication::exec();
+    s.running = false;
+    if (!s.ending) {
+        // The loop was quit by the desktop, not by End(): the form objects end with the program.
+        for (Form *form : std::vector<Form *>(s.forms))
+            form->raiseTerminate();
+    }
+    detail::purgeNow();
+    return 0;
+}
+
+void setAppTitle(const QString &title)
+{
+    state().appTitle = title;
+}
+
+QString appTitle()
+{
+    return state().appTitle;
+}
+
+int MsgBox(const QString &text)
+{
+    auto &s = state();
+    if (s.ending)
+        throw WaitCancelled(WaitCancelled::Reason::ProgramEnd);
+    if (s.msgBoxAnswerer)
+        return s.msgBoxAnswerer(text, s.appTitle);
+    if (s.testMode)
+        qFatal("rt: MsgBox(\"%s\") in test mode without an answerer", qPrintable(text));
+    QMessageBox box(QMessageBox::NoIcon, s.appTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    s.openBox = &box;
+    box.exec();
+    s.openBox = nullptr;
+    if (s.ending)
+        throw WaitCancelled(WaitCancelled::Reason::ProgramEnd);
+    return vbOK;
+}
+
+} // namespace rt
