@@ -44,22 +44,22 @@ private:
 class GdiBitmap : public GdiObject
 {
 public:
-    // Zeroed pixels; data may be null. bitsPerPixel 1 or 32.
+    // Zeroed pixels. bitsPerPixel 1 or 32; rows padded to 4 bytes.
     GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, bool bottomUp, bool stock = false);
     ~GdiBitmap() override;
 
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     int bitsPerPixel() const { return m_bitsPerPixel; }
     bool isDibSection() const { return m_dibSection; }
-    // The pixels of a DIB section as the caller of CreateDIBSection addresses them.
-    void *dibBits() { return m_image.bits(); }
-    int bytesPerLine() const { return int(m_image.bytesPerLine()); }
-    // 32 bpp: Format_ARGB32_Premultiplied over the stored bytes (the alpha bytes as they are);
-    // 1 bpp: Format_Mono. Memory row order; see surface().
-    QImage &image() { return m_image; }
-    const QImage &image() const { return m_image; }
-    Surface surface();
+    // The pixels (memory order) as the caller of CreateDIBSection addresses them.
+    uint8_t *bits() const { return m_bits.get(); }
+    int bytesPerLine() const { return m_bytesPerLine; }
+    bool isBottomUp() const { return m_bottomUp; }
+    // A view over the pixels in memory order: 32 bpp as Format_ARGB32_Premultiplied (the alpha
+    // bytes as they are), 1 bpp as Format_Mono.
+    QImage view() const;
+    Surface surface() const;
     // A top-down copy as ARGB32_Premultiplied: 32 bpp as stored, 1 bpp black or white opaque.
     QImage toImage() const;
     // The memory DC this bitmap is selected into, or null.
@@ -67,8 +67,11 @@ public:
 
 private:
     friend class DeviceContext;
-    QImage m_image;
+    int m_width;
+    int m_height;
     int m_bitsPerPixel;
+    int m_bytesPerLine;
+    std::unique_ptr<uint8_t[]> m_bits;
     bool m_dibSection;
     bool m_bottomUp;
     DeviceContext *m_selectedInto = nullptr;

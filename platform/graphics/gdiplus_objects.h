@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QTransform>
+#include <QtGlobal>
 #include <memory>
 #include <optional>
 
@@ -29,13 +30,15 @@ public:
     Bitmap(const Bitmap &) = delete;
     Bitmap &operator=(const Bitmap &) = delete;
 
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     PixelFormat pixelFormat() const { return m_format; }
-    Surface surface();
-    // Memory-order view; never copied shallowly by the layer.
-    QImage &image() { return m_image; }
-    bool isBottomUp() const { return m_bottomUp; }
+    // Picture row y (0 = top).
+    uint8_t *scanLine(int y) const;
+    // A view over the pixels in memory order (lowest address first).
+    QImage view() const;
+    Surface surface() const;
+    bool isBottomUp() const { return m_stride < 0; }
     // A top-down copy of the rectangle as ARGB32_Premultiplied (the whole bitmap by default).
     QImage toImage(const QRect &area = QRect()) const;
 
@@ -63,9 +66,13 @@ private:
         int userStride;
     };
 
-    QImage m_image;
+    int m_width;
+    int m_height;
+    // Bytes from one picture row to the next; negative for bottom-up memory.
+    int m_stride;
     PixelFormat m_format;
-    bool m_bottomUp = false;
+    uint8_t *m_scan0; // the top row
+    std::unique_ptr<uint8_t[]> m_owned;
     std::optional<Lock> m_lock;
 };
 
@@ -86,7 +93,13 @@ public:
     const std::optional<ColorKey> &colorKey() const { return m_colorKey; }
     void setColorKey(std::optional<ColorKey> key) { m_colorKey = key; }
     const std::optional<ColorMatrix> &colorMatrix() const { return m_colorMatrix; }
-    void setColorMatrix(std::optional<ColorMatrix> matrix) { m_colorMatrix = matrix; }
+    // skipGrays: pixels whose red, green and blue are equal keep their colour.
+    void setColorMatrix(std::optional<ColorMatrix> matrix, bool skipGrays)
+    {
+        m_colorMatrix = matrix;
+        m_skipGrays = skipGrays;
+    }
+    bool skipGrays() const { return m_skipGrays; }
     // The matrix is the identity apart from the alpha scale m[3][3]; *opacity receives it.
     bool matrixIsOpacityOnly(float *opacity) const;
 
@@ -95,6 +108,7 @@ public:
 private:
     std::optional<ColorKey> m_colorKey;
     std::optional<ColorMatrix> m_colorMatrix;
+    bool m_skipGrays = false;
 };
 
 // A drawing context on a bitmap or on what a device context shows. It keeps its settings and
@@ -131,5 +145,12 @@ private:
     PixelOffsetMode m_pixelOffset = PixelOffsetModeDefault;
     SmoothingMode m_smoothing = SmoothingModeDefault;
 };
+
+// A premultiplied pixel as 0xAARRGGBB without premultiplication; colours above their alpha are
+// clamped, so memory written by GDI converts without overflow.
+ARGB unpremultiplyPixel(uint32_t premultiplied);
+// image converted to format, going through unpremultiplyPixel where premultiplied pixels are
+// taken apart.
+QImage convertImage(const QImage &image, QImage::Format format);
 
 } // namespace platform::graphics

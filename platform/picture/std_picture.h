@@ -137,9 +137,11 @@ private:
 using StdPicturePtr = std::shared_ptr<StdPicture>;
 
 // Makes a picture object from the description. PICTYPE_NONE (or UNINITIALIZED) gives an empty
-// picture. A bitmap, icon or metafile handle that is null or dead: E_INVALIDARG; a wrong
-// cbSizeofstruct: E_INVALIDARG; null desc or out: E_POINTER. With fOwn the picture destroys the
-// handle when it goes (DeleteObject, DestroyIcon, DeleteEnhMetaFile).
+// picture. A bitmap, icon or metafile handle that is null or dead, a metafile extent below 1, a
+// handle that another picture already owns (fOwn twice would destroy it twice), or a
+// cbSizeofstruct other than 8, 12, 16 or sizeof(PICTDESC): E_INVALIDARG; null desc or out:
+// E_POINTER. With fOwn the picture destroys the handle when it goes (DeleteObject, DestroyIcon,
+// DeleteEnhMetaFile); a bitmap still selected into a device context then stays alive.
 HRESULT OleCreatePictureIndirect(const PICTDESC *desc, bool fOwn, StdPicturePtr *picture);
 
 // OLE colour to COLORREF: 0x00BBGGRR as it is, 0x800000nn the system colour nn, 0x02BBGGRR its

@@ -1,0 +1,363 @@
+#include "platform/graphics/gdiplus.h"
+
+#include "platform/graphics/gdi_objects.h"
+#include "platform/graphics/gdiplus_objects.h"
+#include "platform/graphics/live_registry.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace platform::graphics {
+
+namespace {
+
+bool failsEarly(const char *operation, GpStatus *status)
+{
+    if (!detail::gdiplusStarted()) {
+        *status = GpStatus::GdiplusNotInitialized;
+        return true;
+    }
+    return detail::shouldFail(operation, status);
+}
+
+bool finite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+}
+
+void combine(Graphics *graphics, const QTransform &operation, MatrixOrder order)
+{
+    // Row vectors, as GDI+: "a * b" applies a first.
+    const QTransform &current = graphics->worldTransform();
+    graphics->setWorldTransform(order == MatrixOrderAppend ? current * operation : operation * current);
+}
+
+// Colour key: one pass, keyed pixels become transparent. Premultiplied input and output.
+void applyColorKey(QImage &image, const ImageAttributes::ColorKey &key)
+{
+    const int lowR = qRed(key.low), lowG = qGreen(key.low), lowB = qBlue(key.low);
+    const int highR = qRed(key.high), highG = qGreen(key.high), highB = qBlue(key.high);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t alpha = row[x] >> 24;
+            if (alpha == 0)
+                continue;
+            const uint32_t color = alpha == 255 ? row[x] : unpremultiplyPixel(row[x]);
+            const int r = qRed(color), g = qGreen(color), b = qBlue(color);
+            if (r >= lowR && r <= highR && g >= lowG && g <= highG && b >= lowB && b <= highB)
+                row[x] = 0;
+        }
+    }
+}
+
+// A colour matrix other than a plain opacity: one pass over unpremultiplied colours.
+void applyColorMatrix(QImage &image, const ColorMatrix &matrix, bool skipGrays)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const uint32_t color = unpremultiplyPixel(row[x]);
+            const float in[5] = { qRed(color) / 255.0f, qGreen(color) / 255.0f, qBlue(color) / 255.0f,
+                qAlpha(color) / 255.0f, 1.0f };
+            if (skipGrays && qRed(color) == qGreen(color) && qGreen(color) == qBlue(color))
+                continue;
+            int out[4];
+            for (int column = 0; column < 4; ++column) {
+                float value = 0;
+                for (int k = 0; k < 5; ++k)
+                    value += in[k] * matrix.m[k][column];
+                // Clamped before the conversion, so no value can overflow the integer.
+                value = std::clamp(value, 0.0f, 1.0f);
+                out[column] = int(std::lround(value * 255.0f));
+            }
+            row[x] = qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
+        }
+    }
+}
+
+} // namespace
+
+GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics **graphics)
+{
+    if (graphics != nullptr)
+        *graphics = nullptr;
+    GpStatus status;
+    if (failsEarly("GdipCreateFromHDC", &status))
+        return status;
+    if (graphics == nullptr || !DeviceContext::isLive(hdc))
+        return GpStatus::InvalidParameter;
+    *graphics = new Graphics(hdc);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipGetImageGraphicsContext(GpImage *image, GpGraphics **graphics)
+{
+    if (graphics != nullptr)
+        *graphics = nullptr;
+    GpStatus status;
+    if (failsEarly("GdipGetImageGraphicsContext", &status))
+        return status;
+    if (graphics == nullptr || !Bitmap::isLive(image))
+        return GpStatus::InvalidParameter;
+    if (image->isLocked())
+        return GpStatus::WrongState;
+    *graphics = new Graphics(image);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipDeleteGraphics(GpGraphics *graphics)
+{
+    GpStatus status;
+    if (failsEarly("GdipDeleteGraphics", &status))
+        return status;
+    if (!Graphics::isLive(graphics))
+        return GpStatus::InvalidParameter;
+    delete graphics;
+    return GpStatus::Ok;
+}
+
+GpStatus GdipSetInterpolationMode(GpGraphics *graphics, InterpolationMode mode)
+{
+    GpStatus status;
+    if (failsEarly("GdipSetInterpolationMode", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || mode < InterpolationModeDefault
+        || mode > InterpolationModeHighQualityBicubic)
+        return GpStatus::InvalidParameter;
+    graphics->setInterpolationMode(mode);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipGetInterpolationMode(GpGraphics *graphics, InterpolationMode *mode)
+{
+    GpStatus status;
+    if (failsEarly("GdipGetInterpolationMode", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || mode == nullptr)
+        return GpStatus::InvalidParameter;
+    *mode = graphics->interpolationMode();
+    return GpStatus::Ok;
+}
+
+GpStatus GdipSetPixelOffsetMode(GpGraphics *graphics, PixelOffsetMode mode)
+{
+    GpStatus status;
+    if (failsEarly("GdipSetPixelOffsetMode", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || mode < PixelOffsetModeDefault || mode > PixelOffsetModeHalf)
+        return GpStatus::InvalidParameter;
+    graphics->setPixelOffsetMode(mode);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipSetSmoothingMode(GpGraphics *graphics, SmoothingMode mode)
+{
+    GpStatus status;
+    if (failsEarly("GdipSetSmoothingMode", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias)
+        return GpStatus::InvalidParameter;
+    graphics->setSmoothingMode(mode);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipRotateWorldTransform(GpGraphics *graphics, float angle, MatrixOrder order)
+{
+    GpStatus status;
+    if (failsEarly("GdipRotateWorldTransform", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || !finite({ angle })
+        || (order != MatrixOrderPrepend && order != MatrixOrderAppend))
+        return GpStatus::InvalidParameter;
+    combine(graphics, QTransform().rotate(qreal(angle)), order);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipTranslateWorldTransform(GpGraphics *graphics, float dx, float dy, MatrixOrder order)
+{
+    GpStatus status;
+    if (failsEarly("GdipTranslateWorldTransform", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || !finite({ dx, dy })
+        || (order != MatrixOrderPrepend && order != MatrixOrderAppend))
+        return GpStatus::InvalidParameter;
+    combine(graphics, QTransform::fromTranslate(qreal(dx), qreal(dy)), order);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipScaleWorldTransform(GpGraphics *graphics, float sx, float sy, MatrixOrder order)
+{
+    GpStatus status;
+    if (failsEarly("GdipScaleWorldTransform", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || !finite({ sx, sy })
+        || (order != MatrixOrderPrepend && order != MatrixOrderAppend))
+        return GpStatus::InvalidParameter;
+    combine(graphics, QTransform::fromScale(qreal(sx), qreal(sy)), order);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipResetWorldTransform(GpGraphics *graphics)
+{
+    GpStatus status;
+    if (failsEarly("GdipResetWorldTransform", &status))
+        return status;
+    if (!Graphics::isLive(graphics))
+        return GpStatus::InvalidParameter;
+    graphics->setWorldTransform(QTransform());
+    return GpStatus::Ok;
+}
+
+GpStatus GdipGetWorldTransformElements(GpGraphics *graphics, float elements[6])
+{
+    GpStatus status;
+    if (failsEarly("GdipGetWorldTransformElements", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || elements == nullptr)
+        return GpStatus::InvalidParameter;
+    const QTransform &t = graphics->worldTransform();
+    const qreal values[6] = { t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy() };
+    for (int i = 0; i < 6; ++i)
+        elements[i] = float(values[i]);
+    return GpStatus::Ok;
+}
+
+GpStatus GdipGraphicsClear(GpGraphics *graphics, ARGB color)
+{
+    GpStatus status;
+    if (failsEarly("GdipGraphicsClear", &status))
+        return status;
+    if (!Graphics::isLive(graphics))
+        return GpStatus::InvalidParameter;
+    const Surface surface = graphics->surface();
+    if (!surface.isValid())
+        return GpStatus::InvalidParameter;
+    if (surface.image.depth() < 24)
+        return GpStatus::GenericError;
+    QImage device;
+    QPainter painter;
+    surface.beginPainter(painter, device);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.resetTransform();
+    painter.fillRect(
+        QRect(QPoint(0, 0), surface.clip.size()).translated(surface.origin), QColor::fromRgba(color));
+    painter.end();
+    return GpStatus::Ok;
+}
+
+GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx, float dsty, float dstwidth,
+    float dstheight, float srcx, float srcy, float srcwidth, float srcheight, Unit srcUnit,
+    const GpImageAttributes *attributes, DrawImageAbort callback, void *callbackData)
+{
+    GpStatus status;
+    if (failsEarly("GdipDrawImageRectRect", &status))
+        return status;
+    if (!Graphics::isLive(graphics) || !Bitmap::isLive(image)
+        || (attributes != nullptr && !ImageAttributes::isLive(attributes))
+        || !finite({ dstx, dsty, dstwidth, dstheight, srcx, srcy, srcwidth, srcheight }))
+        return GpStatus::InvalidParameter;
+    if (srcUnit != UnitPixel)
+        return GpStatus::NotImplemented;
+    if (image->isLocked())
+        return GpStatus::WrongState;
+    const Surface target = graphics->surface();
+    if (!target.isValid())
+        return GpStatus::InvalidParameter;
+    if (target.image.depth() < 24)
+        return GpStatus::GenericError;
+    if (callback != nullptr && callback(callbackData))
+        return GpStatus::Aborted;
+    if (dstwidth == 0 || dstheight == 0 || srcwidth <= 0 || srcheight <= 0)
+        return GpStatus::Ok;
+
+    // The source rectangle within the image; the destination shrinks with it.
+    const QRectF wanted(srcx, srcy, srcwidth, srcheight);
+    const QRectF source = wanted & QRectF(0, 0, image->width(), image->height());
+    if (source.isEmpty())
+        return GpStatus::Ok;
+    const qreal scaleX = dstwidth / srcwidth, scaleY = dstheight / srcheight;
+    QRectF destination(dstx + (source.left() - wanted.left()) * scaleX,
+        dsty + (source.top() - wanted.top()) * scaleY, source.width() * scaleX, source.height() * scaleY);
+
+    float opacity = 1.0f;
+    const ImageAttributes *attrs = attributes;
+    const bool keyed = attrs != nullptr && attrs->colorKey().has_value();
+    bool plainOpacity = attrs == nullptr || !attrs->colorMatrix().has_value();
+    if (!plainOpacity && attrs->matrixIsOpacityOnly(&opacity) && opacity >= 0.0f && opacity <= 1.0f)
+        plainOpacity = true;
+    else if (plainOpacity)
+        opacity = 1.0f;
+
+    // Pixels to draw: the bitmap's own memory when nothing has to change them, else a copy of
+    // the part that is drawn.
+    QImage pixels;
+    QRectF sourceInPixels = source;
+    const bool sameTarget = graphics->targetBitmap() == image;
+    if (!keyed && plainOpacity && !image->isBottomUp() && !sameTarget) {
+        pixels = image->view();
+    } else {
+        const QRect area = source.toAlignedRect();
+        pixels = image->toImage(area);
+        if (pixels.isNull())
+            return GpStatus::OutOfMemory;
+        sourceInPixels.translate(-area.topLeft());
+        if (keyed)
+            applyColorKey(pixels, *attrs->colorKey());
+        if (!plainOpacity)
+            applyColorMatrix(pixels, *attrs->colorMatrix(), attrs->skipGrays());
+    }
+
+    QTransform transform = graphics->worldTransform();
+    // A negative destination extent mirrors the image about the rectangle's middle.
+    if (destination.width() < 0 || destination.height() < 0) {
+        const QPointF middle = destination.center();
+        const QTransform mirror = QTransform::fromTranslate(-middle.x(), -middle.y())
+            * QTransform::fromScale(destination.width() < 0 ? -1 : 1, destination.height() < 0 ? -1 : 1)
+            * QTransform::fromTranslate(middle.x(), middle.y());
+        transform = mirror * transform;
+        destination = destination.normalized();
+    }
+
+    QImage device;
+    QPainter painter;
+    target.beginPainter(painter, device);
+    if (!transform.isIdentity())
+        painter.setWorldTransform(transform, true);
+    painter.setRenderHint(
+        QPainter::SmoothPixmapTransform, graphics->interpolationMode() != InterpolationModeNearestNeighbor);
+    if (opacity < 1.0f)
+        painter.setOpacity(qreal(opacity));
+    painter.drawImage(destination, pixels, sourceInPixels);
+    painter.end();
+    return GpStatus::Ok;
+}
+
+GpStatus GdipDrawImageRectRectI(GpGraphics *graphics, GpImage *image, int32_t dstx, int32_t dsty,
+    int32_t dstwidth, int32_t dstheight, int32_t srcx, int32_t srcy, int32_t srcwidth, int32_t srcheight,
+    Unit srcUnit, const GpImageAttributes *attributes, DrawImageAbort callback, void *callbackData)
+{
+    return GdipDrawImageRectRect(graphics, image, float(dstx), float(dsty), float(dstwidth), float(dstheight),
+        float(srcx), float(srcy), float(srcwidth), float(srcheight), srcUnit, attributes, callback,
+        callbackData);
+}
+
+GpStatus GdipDrawImageI(GpGraphics *graphics, GpImage *image, int32_t x, int32_t y)
+{
+    if (!Bitmap::isLive(image))
+        return detail::gdiplusStarted() ? GpStatus::InvalidParameter : GpStatus::GdiplusNotInitialized;
+    return GdipDrawImageRectRectI(graphics, image, x, y, image->width(), image->height(), 0, 0,
+        image->width(), image->height(), UnitPixel, nullptr);
+}
+
+GpStatus GdipDrawImageRectI(
+    GpGraphics *graphics, GpImage *image, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!Bitmap::isLive(image))
+        return detail::gdiplusStarted() ? GpStatus::InvalidParameter : GpStatus::GdiplusNotInitialized;
+    return GdipDrawImageRectRectI(
+        graphics, image, x, y, width, height, 0, 0, image->width(), image->height(), UnitPixel, nullptr);
+}
+
+} // namespace platform::graphics
