@@ -1,0 +1,99 @@
+// Upkeep between actions: refilling the front row from the reserve with the thresholds of the
+// final phase and the victory test (Test_Enemy), and the end of each player turn with the defeat
+// test and the loss of the side position (Reset).
+
+#include "game/varnok.h"
+
+#include "game/player_support.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/windowless_controls.h"
+
+#include <utility>
+
+namespace game {
+
+using player::livingEnemyAt;
+using player::logNumber;
+
+namespace {
+
+constexpr uint32_t kFrameGreen = 0x0000FF00;
+
+// The back cell whose enemy replaces a destroyed one at front position i: the cell straight
+// behind when it lives, else the first living back cell; 0 when the reserve is spent.
+int16_t reserveFor(const BattleState &s, int16_t i)
+{
+    const int16_t behind = static_cast<int16_t>(i - 3);
+    if (livingEnemyAt(s, behind))
+        return behind;
+    for (int16_t k = 1; k <= 3; ++k)
+        if (livingEnemyAt(s, k))
+            return k;
+    return 0;
+}
+
+} // namespace
+
+void Varnok::Test_Enemy()
+{
+    BattleState &s = m_state;
+    for (int16_t i = 4; i <= 6; ++i) {
+        if (livingEnemyAt(s, i))
+            continue;
+        const int16_t j = reserveFor(s, i);
+        if (j == 0)
+            continue; // no reserve: the destroyed card keeps its cell and is not drawn
+        debug_txt(s.EnemyCards(s.EnemyAt(i)).Name + QStringLiteral(" уничтожен. Заменяем резервом ")
+                + logNumber(i) + QStringLiteral(" -> ") + logNumber(j),
+            0);
+        // The destroyed card goes back to cell j; the enemy dice stay with their positions.
+        std::swap(s.EnemyAt(i), s.EnemyAt(j));
+    }
+
+    int living = 0;
+    for (int16_t p = 1; p <= 6; ++p)
+        if (livingEnemyAt(s, p))
+            ++living;
+    if (s.FinalPhase == 0 && living < 4) {
+        s.FinalPhase = kFlagTrue;
+        debug_txt(QStringLiteral("Финал!!!"), 0);
+    }
+    if (living == 1)
+        s.FinalPart = kFlagTrue;
+    if (living < 3)
+        s.FewEnemies = kFlagTrue;
+    if (living == 0) {
+        // The board is left as it was before the final hit; the program ends with the box.
+        rt::MsgBox(QStringLiteral("Вы выиграли битву!"));
+        rt::End();
+    }
+    Showall();
+}
+
+void Varnok::Reset()
+{
+    BattleState &s = m_state;
+    if (s.Vehicle(1).HP < 1 || s.Vehicle(2).HP < 1) {
+        Showall();
+        rt::MsgBox(QStringLiteral("Вы проиграли битву!"));
+        rt::End();
+    }
+    if (s.Vehicle(3).HP < 1) {
+        // A destroyed slot never recovers, so this runs again at every later turn end.
+        s.BaseDice = 2;
+        Image_tank(3).setVisible(false);
+        s.FinalPart = kFlagTrue;
+        debug_txt(QStringLiteral("Финальная часть!!!"), 0);
+    }
+    for (int16_t k = 1; k <= 3; ++k) {
+        s.PartDie(k) = 0;
+        rt::Shape &frame = Sh_Hull(k);
+        frame.setVisible(false);
+        frame.setBorderColor(kFrameGreen);
+        s.PartSpent(k) = 0;
+    }
+    for (int16_t i = 1; i <= 4; ++i)
+        s.DieOnPart(i) = 0;
+}
+
+} // namespace game
