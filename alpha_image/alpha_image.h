@@ -1,0 +1,175 @@
+#pragma once
+
+#include "platform/graphics/gdi.h"
+#include "platform/graphics/gdiplus.h"
+#include "platform/imaging/wic.h"
+#include "platform/picture/std_picture.h"
+#include "platform/usercontrol/user_control.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+/**
+ * AlphaImage: a windowless picture control. It shows one picture object (`Picture`) with its
+ * per-pixel alpha, a whole-picture opacity (`Opacity`), a colour key (`MaskColor`), a rotation
+ * about its centre (`Rotation`) and a zoom factor (`Zoom`) or stretching to its size (`Stretch`),
+ * and can paint from a cached copy (`AutoRedraw`). It raises `Click`, `DblClick`, `ContextMenu`,
+ * `MouseDown`, `MouseMove`, `MouseUp` and, while it composes its picture, `OwnerDraw` to its
+ * container, and keeps its settings in the container's saved-property bag. Containers know the
+ * class as "Varnok_Trundeck.AlphaImage" (registerClass()).
+ *
+ * Ownership: the instance owns the GDI+ objects in SourceBitmap, KeyAttributes, ComposedBitmap
+ * and OpacityAttributes and the DIB section in RedrawCache, and releases them when it ends;
+ * `Picture` is shared with whoever assigned it. Owned by its form; UI thread only.
+ *
+ * Errors: the methods Refresh and Repaint, the painting, the mouse release, the saved-property
+ * handlers and the pv procedures that prepare, convert and paint catch every platform error and
+ * keep its description in LastError (never cleared); the property procedures let errors reach
+ * their caller. Failing graphics status codes are no errors: they only end the procedure.
+ *
+ * Events, as the container's handler receives them (arguments by reference, read back after the
+ * handler returns):
+ *   Click, DblClick, ContextMenu: no arguments.
+ *   OwnerDraw: hGraphics (quintptr of a GpGraphics*), ClientLeft, ClientTop, ClientWidth,
+ *     ClientHeight (int, changes count), hPicture (quintptr of the source GpBitmap*, 0 for none).
+ *   MouseDown, MouseMove, MouseUp: Button, Shift (int; changes count), X, Y (float, in the
+ *     container's scale; changes are dropped).
+ */
+class AlphaImage : public platform::usercontrol::UserControl
+{
+public:
+    using StdPicturePtr = platform::picture::StdPicturePtr;
+    using GpBitmap = platform::graphics::GpBitmap;
+    using GpImageAttributes = platform::graphics::GpImageAttributes;
+    using HBITMAP = platform::graphics::HBITMAP;
+    using HDC = platform::graphics::HDC;
+    using HWND = platform::usercontrol::HWND;
+
+    static constexpr const char *ClassName = "Varnok_Trundeck.AlphaImage";
+    // Registers the class with the runtime, so that window definitions can hold instances.
+    static void registerClass();
+    // Builds an instance for a container: started (Initialize); with newInstance it takes its
+    // initial properties (InitProperties) instead of the container's saved ones.
+    static std::unique_ptr<AlphaImage> create(const rt::UserControlInit &init, bool newInstance = false);
+
+    explicit AlphaImage(const rt::UserControlInit &init);
+    ~AlphaImage() override;
+
+    // --- the automation interface, in the order of its dispatch table ---
+    StdPicturePtr Picture() const { return m_Picture; } // 1
+    void setPicture(const StdPicturePtr &oValue); // 2
+    int32_t MaskColor() const { return m_MaskColor; } // 3
+    void setMaskColor(int32_t clrValue); // 4
+    bool AutoRedraw() const { return m_AutoRedraw; } // 5
+    void setAutoRedraw(bool bValue); // 6
+    float Opacity() const { return m_Opacity; } // 7
+    void setOpacity(float sngValue); // 8
+    float Rotation() const { return m_Rotation; } // 9
+    void setRotation(float sngValue); // 10
+    float Zoom() const { return m_Zoom; } // 11
+    void setZoom(float sngValue); // 12
+    bool Stretch() const { return m_Stretch; } // 13
+    void setStretch(bool bValue); // 14
+    uint32_t PixelARGB(int32_t lX, int32_t lY); // 15
+    void setPixelARGB(int32_t lX, int32_t lY, int32_t clrValue); // 16
+    QString LastError() const { return m_LastErrorText; } // 17
+    void Refresh(); // 18
+    void Repaint(); // 19
+    // 20 to 26: the picture loaders, the clipboard export and the layered-window painting come
+    // with those features; until then each answers its failure value (none, or false) and
+    // records nothing. baBuffer: a null QByteArray stands for an unallocated array.
+    StdPicturePtr GdipLoadPicture(
+        const QString &sFileName, int32_t TargetWidth = 0, int32_t TargetHeight = 0);
+    StdPicturePtr GdipLoadPictureArray(
+        const QByteArray &baBuffer, int32_t TargetWidth = 0, int32_t TargetHeight = 0);
+    bool GdipSetClipboardDib(const StdPicturePtr &oPic);
+    bool GdipSetClipboardDibV5(const StdPicturePtr &oPic);
+    bool GdipUpdateLayeredWindow(HWND hWnd);
+    StdPicturePtr WicLoadPicture(
+        const QString &sFileName, int32_t TargetWidth = 0, int32_t TargetHeight = 0, int32_t ImageFrame = 0);
+    StdPicturePtr WicLoadPictureArray(const QByteArray &baBuffer, int32_t TargetWidth = 0,
+        int32_t TargetHeight = 0, int32_t ImageFrame = 0);
+
+    // The GDI+ graphics and picture handles of an OwnerDraw event's arguments.
+    static platform::graphics::GpGraphics *graphicsOf(const QVariant &hGraphics);
+    static GpBitmap *bitmapOf(const QVariant &hPicture);
+
+protected:
+    // --- the framework's events ---
+    void Initialize() override;
+    void InitProperties() override;
+    void ReadProperties(platform::usercontrol::PropertyBag &PropBag) override;
+    void WriteProperties(platform::usercontrol::PropertyBag &PropBag) override;
+    void AmbientChanged(const QString &PropertyName) override;
+    void Terminate() override;
+    void Resize() override;
+    void Paint() override;
+    void Hide() override;
+    void MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
+    void MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+    void MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
+    void DblClick() override;
+    void HitTest(float X, float Y, int16_t &HitResult) override;
+
+private:
+    friend struct AlphaImageTestAccess; // tests read the fields and call the pv procedures
+
+    // --- state and properties (alpha_image_state.cpp) ---
+    // Keeps the description of the error being handled; call only inside a catch block.
+    void pvRecordError(const char *sProcName);
+    void pvFitExtenderToPicture(GpBitmap *hBitmap, platform::usercontrol::ControlExtender *oExtender);
+    void pvStorePress(int16_t iButton, int16_t iShift, float sngX, float sngY);
+    // The extender when the container offers the control-extender interface and Stretch is off.
+    platform::usercontrol::ControlExtender *fitExtender();
+
+    // --- mouse (alpha_image_mouse.cpp) ---
+    // Raises a mouse event with Button and Shift by reference, X and Y converted to the
+    // container's scale.
+    void raiseMouseEvent(const QString &sEvent, int16_t &Button, int16_t &Shift, float X, float Y);
+
+    // --- saved properties and life cycle (alpha_image_saved.cpp) ---
+    static int32_t pvScaleModeFromUnits(const QString &sUnits);
+
+    // --- conversion (alpha_image_convert.cpp) ---
+    bool pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey, GpBitmap *&hSourceBitmap,
+        GpImageAttributes *&hKeyAttributes);
+    static int32_t pvHimetricToPixels(float sngValue);
+    static bool pvBufferHasAlpha(const uint8_t *pBuffer, int32_t lSize);
+    static void pvColorToArgb(int32_t clrValue, float sngAlpha, uint32_t &lArgb);
+    bool pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBITMAP &hDib, void *&lpBits);
+
+    // --- composition and painting (alpha_image_paint.cpp) ---
+    void pvInvalidate();
+    bool pvPrepareBitmap(GpBitmap *&hBitmap);
+    bool pvPrepareAttribs(float sngAlpha, GpImageAttributes *&hAttributes);
+    bool pvPaintControl(HDC hDC);
+    // The control's client size in whole pixels (overflow for a size beyond 32 bits).
+    int32_t clientPixelWidth() const;
+    int32_t clientPixelHeight() const;
+    // Is the container's window layered (its extended style has WS_EX_LAYERED)?
+    bool pvContainerIsLayered() const;
+
+    // Instance fields, in declaration order; every one starts 0, false, empty or none.
+    StdPicturePtr m_Picture;
+    int32_t m_MaskColor = 0;
+    bool m_AutoRedraw = false;
+    float m_Opacity = 0;
+    float m_Rotation = 0;
+    float m_Zoom = 0;
+    bool m_Stretch = false;
+    int32_t m_HostScaleMode = 0;
+    bool m_IsComposed = false;
+    GpImageAttributes *m_OpacityAttributes = nullptr; // owned
+    GpBitmap *m_ComposedBitmap = nullptr; // owned
+    GpBitmap *m_SourceBitmap = nullptr; // owned
+    GpImageAttributes *m_KeyAttributes = nullptr; // owned
+    HBITMAP m_RedrawCache = nullptr; // owned
+    int16_t m_PressButton = 0;
+    int16_t m_PressShift = 0;
+    float m_PressX = 0;
+    float m_PressY = 0;
+    platform::imaging::WicImagingFactoryPtr m_ImagingFactory;
+    QString m_LastErrorText;
+};
