@@ -310,8 +310,11 @@ void Form::show()
 {
     load();
     FormWindow *window = d->window;
+    // The offscreen platform of the tests cannot raise windows and says so on every call.
+    const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
     if (m_shown) {
-        window->raise();
+        if (canRaise)
+            window->raise();
         window->activateWindow();
         return;
     }
@@ -327,7 +330,8 @@ void Form::show()
         }
     }
     window->show();
-    window->raise();
+    if (canRaise)
+        window->raise();
     window->activateWindow();
     const quint64 generation = m_generation;
     const quint64 showing = d->showing;

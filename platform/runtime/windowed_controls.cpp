@@ -291,11 +291,21 @@ void TextBox::copyPropertiesTo(Control &target) const
 
 // ---- OptionButton ----
 
+namespace {
+// The whole rectangle of an option button or a check box takes the click, not only the
+// indicator and the text as Qt's styles would have it.
+template <class Base> class WholeRectButton : public Base
+{
+protected:
+    bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
+};
+} // namespace
+
 OptionButton::OptionButton(Form &form, Frame *container, const QString &name, int index)
     : WindowedControl(ControlKind::Option, form, container, name, index)
 {
     // Qt makes the radio buttons of one parent widget exclusive: one group per container.
-    auto *r = new QRadioButton;
+    auto *r = new WholeRectButton<QRadioButton>;
     adoptWidget(r);
     QObject::connect(r, &QRadioButton::clicked, r, [this](bool checked) {
         if (checked)
@@ -359,7 +369,7 @@ void OptionButton::copyPropertiesTo(Control &target) const
 CheckBox::CheckBox(Form &form, Frame *container, const QString &name, int index)
     : WindowedControl(ControlKind::CheckBox, form, container, name, index)
 {
-    auto *c = new QCheckBox;
+    auto *c = new WholeRectButton<QCheckBox>;
     adoptWidget(c);
     QObject::connect(c, &QCheckBox::clicked, c, [this] { raiseEvent(QStringLiteral("Click")); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/form.h"
 #include "platform/runtime/frame.h"
+#include "platform/runtime/runtime.h"
 #include "platform/runtime/windowless_host.h"
 
 #include <QWidget>
@@ -31,6 +32,17 @@ bool WindowlessControl::hitTest(float, float) const
 }
 
 void WindowlessControl::readProperties(const PropertyBag &) { }
+
+void WindowlessControl::click()
+{
+    if (!isVisible() || !isEnabled())
+        return;
+    const float x = float(pixelWidth()) / 2.0f;
+    const float y = float(pixelHeight()) / 2.0f;
+    dispatch([&] { mousePress(LeftButton, 0, x, y); }, name() + QStringLiteral(" MouseDown"));
+    if (!isDead())
+        dispatch([&] { mouseRelease(LeftButton, 0, x, y); }, name() + QStringLiteral(" MouseUp"));
+}
 
 QWidget *WindowlessControl::hostWidget() const
 {

@@ -53,6 +53,10 @@ public:
     // place and size and before it is first painted. Only user controls get it.
     virtual void readProperties(const PropertyBag &bag);
 
+    // A left press and release at the centre, through the mouse handlers; nothing while the
+    // control is hidden or disabled.
+    void click() override;
+
     // Repaint request: repaints at once when the control is on screen and its container is not
     // painting already, otherwise schedules a repaint.
     void update();
