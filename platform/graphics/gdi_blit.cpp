@@ -178,11 +178,13 @@ bool StretchBlt(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
     if (wSrc < 0) {
         xSrc += wSrc;
         wSrc = -wSrc;
+        x += width;
         width = -width;
     }
     if (hSrc < 0) {
         ySrc += hSrc;
         hSrc = -hSrc;
+        y += height;
         height = -height;
     }
     const QImage source = sourceRect(*src, xSrc, ySrc, wSrc, hSrc);

@@ -1,0 +1,226 @@
+#include "graphics_fixture.h"
+
+#include <QImage>
+
+namespace platform::graphics {
+namespace {
+
+class GdiplusDrawTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        m_target = newBitmap(10, 10);
+        ASSERT_EQ(GdipGetImageGraphicsContext(m_target, &m_graphics), GpStatus::Ok);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(GdipDeleteGraphics(m_graphics), GpStatus::Ok);
+        EXPECT_EQ(GdipDisposeImage(m_target), GpStatus::Ok);
+        GraphicsTest::TearDown();
+    }
+
+    // A bitmap of the given ARGB pixels, one row.
+    GpBitmap *row(std::initializer_list<ARGB> pixels)
+    {
+        GpBitmap *bitmap = newBitmap(int(pixels.size()), 1, PixelFormat32bppARGB);
+        int x = 0;
+        for (ARGB color : pixels)
+            GdipBitmapSetPixel(bitmap, x++, 0, color);
+        return bitmap;
+    }
+
+    GpBitmap *m_target = nullptr;
+    GpGraphics *m_graphics = nullptr;
+};
+
+TEST_F(GdiplusDrawTest, KeyedDrawLeavesKeyPixelsTransparent)
+{
+    GpBitmap *source = row({ 0xFFFF00FF, 0xFFFF0000, 0xFFFF00FF, 0xFF0000FF });
+    GpImageAttributes *key = nullptr;
+    ASSERT_EQ(GdipCreateImageAttributes(&key), GpStatus::Ok);
+    ASSERT_EQ(GdipSetImageAttributesColorKeys(key, ColorAdjustTypeDefault, true, 0xFFFF00FF, 0xFFFF00FF),
+        GpStatus::Ok);
+    ASSERT_EQ(
+        GdipDrawImageRectRect(m_graphics, source, 0, 0, 4, 1, 0, 0, 4, 1, UnitPixel, key), GpStatus::Ok);
+    EXPECT_EQ(pixel(m_target, 0, 0), 0u);
+    EXPECT_EQ(pixel(m_target, 1, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(m_target, 2, 0), 0u);
+    EXPECT_EQ(pixel(m_target, 3, 0), 0xFF0000FFu);
+    // The source itself is not changed by the key.
+    EXPECT_EQ(pixel(source, 0, 0), 0xFFFF00FFu);
+    GdipDisposeImageAttributes(key);
+    GdipDisposeImage(source);
+}
+
+TEST_F(GdiplusDrawTest, KeyRangeCoversEveryChannelBetweenLowAndHigh)
+{
+    GpBitmap *source = row({ 0xFF101010, 0xFF202020, 0xFF301010, 0xFF101030 });
+    GpImageAttributes *key = nullptr;
+    GdipCreateImageAttributes(&key);
+    GdipSetImageAttributesColorKeys(key, ColorAdjustTypeDefault, true, 0xFF000000, 0xFF202020);
+    GdipDrawImageRectRectI(m_graphics, source, 0, 0, 4, 1, 0, 0, 4, 1, UnitPixel, key);
+    EXPECT_EQ(pixel(m_target, 0, 0), 0u);
+    EXPECT_EQ(pixel(m_target, 1, 0), 0u);
+    EXPECT_EQ(pixel(m_target, 2, 0), 0xFF301010u);
+    EXPECT_EQ(pixel(m_target, 3, 0), 0xFF101030u);
+    GdipDisposeImageAttributes(key);
+    GdipDisposeImage(source);
+}
+
+TEST_F(GdiplusDrawTest, OpacityMatrixHalvesAlpha)
+{
+    GpBitmap *source = row({ 0xFFFF0000, 0x8000FF00 });
+    GpImageAttributes *attributes = nullptr;
+    GdipCreateImageAttributes(&attributes);
+    ColorMatrix matrix {};
+    for (int i = 0; i < 5; ++i)
+        matrix.m[i][i] = 1.0f;
+    matrix.m[3][3] = 0.5f;
+    ASSERT_EQ(GdipSetImageAttributesColorMatrix(
+                  attributes, ColorAdjustTypeDefault, true, &matrix, &matrix, ColorMatrixFlagsDefault),
+        GpStatus::Ok);
+    ASSERT_EQ(GdipDrawImageRectRect(m_graphics, source, 0, 0, 2, 1, 0, 0, 2, 1, UnitPixel, attributes),
+        GpStatus::Ok);
+    EXPECT_TRUE(nearColor(pixel(m_target, 0, 0), 0x80FF0000, 2));
+    EXPECT_TRUE(nearColor(pixel(m_target, 1, 0), 0x4000FF00, 2));
+    GdipDisposeImageAttributes(attributes);
+    GdipDisposeImage(source);
+}
+
+TEST_F(GdiplusDrawTest, GeneralColorMatrixMapsEveryPixel)
+{
+    GpBitmap *source = row({ 0xFFFF0000 });
+    GpImageAttributes *attributes = nullptr;
+    GdipCreateImageAttributes(&attributes);
+    ColorMatrix swap {}; // red to blue, blue to red, alpha kept, green from the translation row
+    swap.m[0][2] = 1;
+    swap.m[2][0] = 1;
+    swap.m[3][3] = 1;
+    swap.m[4][1] = 0.5f;
+    GdipSetImageAttributesColorMatrix(
+        attributes, ColorAdjustTypeDefault, true, &swap, nullptr, ColorMatrixFlagsDefault);
+    GdipDrawImageRectRect(m_graphics, source, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, attributes);
+    EXPECT_TRUE(nearColor(pixel(m_target, 0, 0), 0xFF0080FF));
+    GdipDisposeImageAttributes(attributes);
+    GdipDisposeImage(source);
+}
+
+// The picture control's composition: rotate about the origin, move to the middle, zoom; the
+// picture drawn centred on the origin.
+TEST_F(GdiplusDrawTest, RotationBy90MovesAMarkedPixelClockwise)
+{
+    GpBitmap *source = newBitmap(10, 10, PixelFormat32bppARGB);
+    GdipBitmapSetPixel(source, 1, 0, 0xFFFF0000);
+    ASSERT_EQ(GdipSetInterpolationMode(m_graphics, InterpolationModeNearestNeighbor), GpStatus::Ok);
+    ASSERT_EQ(GdipRotateWorldTransform(m_graphics, 90, MatrixOrderAppend), GpStatus::Ok);
+    ASSERT_EQ(GdipTranslateWorldTransform(m_graphics, 5, 5, MatrixOrderAppend), GpStatus::Ok);
+    ASSERT_EQ(GdipScaleWorldTransform(m_graphics, 1, 1, MatrixOrderAppend), GpStatus::Ok);
+    ASSERT_EQ(GdipDrawImageRectRect(m_graphics, source, -5, -5, 10, 10, 0, 0, 10, 10, UnitPixel, nullptr),
+        GpStatus::Ok);
+    // Pixel centre (1.5, 0.5) is (-3.5, -4.5) from the middle; turned by 90 degrees clockwise on
+    // the screen it lies at (4.5, -3.5), that is pixel (9, 1).
+    EXPECT_EQ(pixel(m_target, 9, 1), 0xFFFF0000u);
+    EXPECT_EQ(pixel(m_target, 1, 0), 0u);
+    GdipDisposeImage(source);
+}
+
+TEST_F(GdiplusDrawTest, MatrixOrderDecidesWhetherATranslationIsRotated)
+{
+    float e[6];
+    GdipTranslateWorldTransform(m_graphics, 10, 0, MatrixOrderPrepend);
+    GdipRotateWorldTransform(m_graphics, 90, MatrixOrderAppend); // rotates the translation too
+    GdipGetWorldTransformElements(m_graphics, e);
+    EXPECT_NEAR(e[4], 0.0f, 1e-4);
+    EXPECT_NEAR(e[5], 10.0f, 1e-4);
+
+    GdipResetWorldTransform(m_graphics);
+    GdipTranslateWorldTransform(m_graphics, 10, 0, MatrixOrderPrepend);
+    GdipRotateWorldTransform(m_graphics, 90, MatrixOrderPrepend); // rotation first, then the shift
+    GdipGetWorldTransformElements(m_graphics, e);
+    EXPECT_NEAR(e[4], 10.0f, 1e-4);
+    EXPECT_NEAR(e[5], 0.0f, 1e-4);
+}
+
+TEST_F(GdiplusDrawTest, ScaledDrawFillsTheDestinationRectangle)
+{
+    GpBitmap *source = row({ 0xFF00FF00 });
+    GdipSetInterpolationMode(m_graphics, InterpolationModeNearestNeighbor);
+    ASSERT_EQ(GdipDrawImageRectI(m_graphics, source, 2, 3, 4, 2), GpStatus::Ok);
+    EXPECT_EQ(pixel(m_target, 2, 3), 0xFF00FF00u);
+    EXPECT_EQ(pixel(m_target, 5, 4), 0xFF00FF00u);
+    EXPECT_EQ(pixel(m_target, 6, 4), 0u);
+    EXPECT_EQ(pixel(m_target, 2, 5), 0u);
+    GdipDisposeImage(source);
+}
+
+TEST_F(GdiplusDrawTest, ClearReplacesEveryPixelWhateverTheTransform)
+{
+    GdipRotateWorldTransform(m_graphics, 45, MatrixOrderAppend);
+    ASSERT_EQ(GdipGraphicsClear(m_graphics, 0x80FF0000), GpStatus::Ok);
+    EXPECT_TRUE(nearColor(pixel(m_target, 0, 0), 0x80FF0000));
+    EXPECT_TRUE(nearColor(pixel(m_target, 9, 9), 0x80FF0000));
+    ASSERT_EQ(GdipGraphicsClear(m_graphics, 0), GpStatus::Ok);
+    EXPECT_EQ(pixel(m_target, 5, 5), 0u);
+}
+
+TEST_F(GdiplusDrawTest, DrawingOnADeviceContextReachesItsBitmap)
+{
+    uint32_t *bits = nullptr;
+    HBITMAP dib = newDib(4, 4, &bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, dib);
+    GpGraphics *graphics = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(dc, &graphics), GpStatus::Ok);
+    GpBitmap *source = row({ 0x80FF0000 });
+    ASSERT_EQ(
+        GdipDrawImageRectRect(graphics, source, 0, 0, 4, 4, 0, 0, 1, 1, UnitPixel, nullptr), GpStatus::Ok);
+    EXPECT_TRUE(nearColor(bits[2 * 4 + 1], 0x80800000)); // premultiplied in the DIB
+    GdipDeleteGraphics(graphics);
+    GdipDisposeImage(source);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
+TEST_F(GdiplusDrawTest, DrawRefusesOtherUnitsDeadHandlesAndHonoursAbort)
+{
+    GpBitmap *source = row({ 0xFFFFFFFF });
+    EXPECT_EQ(GdipDrawImageRectRect(m_graphics, source, 0, 0, 1, 1, 0, 0, 1, 1, UnitInch, nullptr),
+        GpStatus::NotImplemented);
+    EXPECT_EQ(GdipDrawImageRectRect(m_graphics, source, 0, 0, NAN, 1, 0, 0, 1, 1, UnitPixel, nullptr),
+        GpStatus::InvalidParameter);
+    const DrawImageAbort abort = [](void *) { return true; };
+    EXPECT_EQ(
+        GdipDrawImageRectRect(m_graphics, source, 0, 0, 1, 1, 0, 0, 1, 1, UnitPixel, nullptr, abort, nullptr),
+        GpStatus::Aborted);
+    EXPECT_EQ(pixel(m_target, 0, 0), 0u);
+    GdipDisposeImage(source);
+    EXPECT_EQ(GdipDrawImageI(m_graphics, source, 0, 0), GpStatus::InvalidParameter);
+}
+
+TEST_F(GdiplusDrawTest, GraphicsOnADisposedBitmapFailsInsteadOfDrawing)
+{
+    GpBitmap *other = newBitmap(2, 2);
+    GpGraphics *graphics = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(other, &graphics), GpStatus::Ok);
+    GdipDisposeImage(other);
+    EXPECT_EQ(GdipGraphicsClear(graphics, 0xFFFFFFFF), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipDeleteGraphics(graphics), GpStatus::Ok);
+}
+
+TEST_F(GdiplusDrawTest, InvalidModesAreRefused)
+{
+    EXPECT_EQ(GdipSetInterpolationMode(m_graphics, InterpolationModeInvalid), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipSetInterpolationMode(m_graphics, InterpolationMode(8)), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipSetInterpolationMode(m_graphics, InterpolationModeHighQualityBicubic), GpStatus::Ok);
+    InterpolationMode mode;
+    GdipGetInterpolationMode(m_graphics, &mode);
+    EXPECT_EQ(mode, InterpolationModeHighQualityBicubic);
+    EXPECT_EQ(GdipRotateWorldTransform(m_graphics, INFINITY, MatrixOrderAppend), GpStatus::InvalidParameter);
+    EXPECT_EQ(GdipScaleWorldTransform(m_graphics, 1, 1, MatrixOrder(2)), GpStatus::InvalidParameter);
+}
+
+} // namespace
+} // namespace platform::graphics
