@@ -1,12 +1,25 @@
+// Varnok Trundeck: start the runtime, register the picture controls, show the game window and run
+// the event loop until the program ends. No command line, no settings, no files of its own.
+
+#include "game/varnok.h"
+#include "platform/picclip/picture_clip_control.h"
+#include "platform/runtime/runtime.h"
+
+#if VARNOK_HAS_ALPHA_IMAGE
+#include "alpha_image/alpha_image.h"
+#endif
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel window;
-    window.setWindowTitle(QStringLiteral("Varnok Trundeck"));
-    window.resize(900, 638);
-    window.show();
-    return app.exec();
+    rt::setAppTitle(QStringLiteral("Varnok_Trundeck"));
+    platform::picclip::registerPictureClipClass();
+#if VARNOK_HAS_ALPHA_IMAGE
+    AlphaImage::registerClass();
+#endif
+    // The game window object lives for the whole process; its form is the start-up window.
+    game::Varnok varnok;
+    return rt::run(varnok.form());
 }

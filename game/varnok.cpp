@@ -24,6 +24,9 @@ Varnok::Varnok()
     : m_form(std::make_unique<rt::Form>(kVarnokDefinition))
     , m_frmNew(*this)
 {
+    // The die-face sheet lives in a picture-clip control of the window definition.
+    platform::picclip::registerPictureClipClass();
+    installPictureObjectResolver();
     registerHandlers();
 }
 

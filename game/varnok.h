@@ -29,6 +29,10 @@ class PictureClipControl;
 
 namespace game {
 
+// Lets the runtime's image boxes show the platform's picture objects (the die faces). Called by
+// the game window's constructor; repeating it is harmless.
+void installPictureObjectResolver();
+
 // The game window: the battle state of the running battle and the window that shows it.
 //
 // One Varnok object lives for the whole process and owns the battle state, the new-game dialog
@@ -171,6 +175,11 @@ private:
     BattleState m_state;
     std::unique_ptr<rt::Form> m_form;
     FRM_New m_frmNew;
+
+    // ---- battle rules ----
+public:
+    // True while the battle set-up runs (its opening move and first preparation pump events).
+    bool setupRunning() const;
 };
 
 } // namespace game

@@ -8,8 +8,20 @@
 #include "platform/runtime/windowless_controls.h"
 
 #include <QVariant>
+#include <optional>
 
 namespace game {
+
+void installPictureObjectResolver()
+{
+    // Image boxes take the platform's picture objects: show the picture's pixels.
+    rt::setPictureResolver([](const QVariant &value) -> std::optional<QImage> {
+        if (value.metaType() != QMetaType::fromType<platform::picture::StdPicturePtr>())
+            return std::nullopt;
+        const auto picture = value.value<platform::picture::StdPicturePtr>();
+        return picture ? picture->toImage() : QImage();
+    });
+}
 
 void Varnok::copyTankPicture(int16_t from, int16_t to)
 {

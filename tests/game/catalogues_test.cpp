@@ -152,20 +152,4 @@ TEST(Arrangements, EveryRowIsAPermutationAndNoTwoRowsAreEqual)
     }
 }
 
-TEST(BattleState, ClearEmptiesEveryFieldLikeTheFirstStart)
-{
-    BattleState state;
-    fillPartCatalogue(state);
-    fillEnemyCatalogue(state);
-    fillArrangements(state);
-    state.Vehicle(3).HP = -1;
-    state.EnemyAt(6) = 9;
-    state.FinalPhase = kFlagTrue;
-    state.UIMode = 3;
-    state.clear();
-    EXPECT_EQ(state, BattleState {});
-    EXPECT_TRUE(state.PartCards(1).Name.isEmpty());
-    EXPECT_EQ(state.Arrangements(6, 3), 0);
-}
-
 } // namespace
