@@ -15,10 +15,30 @@ namespace {
 // showing a half-grey picture. These checks look for where the format says its data ends.
 bool jpegIsComplete(const QByteArray &bytes)
 {
-    // Entropy-coded data never holds FF D9 (an FF byte there is followed by 00), so the end marker
-    // must come after the last start-of-scan marker.
-    const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    return scan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), scan) > scan;
+    // Walk the marker segments of the header up to the first start of scan (this skips an
+    // embedded thumbnail, whose own end marker would otherwise count). Entropy-coded data never
+    // holds FF D9 (an FF byte there is followed by 00), so the end marker must come after it.
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype at = 2;
+    while (true) {
+        while (at + 1 < size && data[at] == 0xFF && data[at + 1] == 0xFF)
+            ++at;
+        if (at + 4 > size || data[at] != 0xFF)
+            return false;
+        const uchar marker = data[at + 1];
+        if (marker == 0xDA)
+            break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            at += 2;
+        else
+            at += 2 + ((qsizetype(data[at + 2]) << 8) | data[at + 3]);
+    }
+    for (qsizetype end = size - 2; end > at; --end) {
+        if (data[end] == 0xFF && data[end + 1] == 0xD9)
+            return true;
+    }
+    return false;
 }
 
 bool bmpIsComplete(const QByteArray &bytes)
