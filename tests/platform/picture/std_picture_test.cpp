@@ -1,0 +1,211 @@
+#include "picture_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+namespace platform::picture {
+namespace {
+
+using StdPictureTest = PictureTest;
+
+struct HimetricCase
+{
+    int32_t pixels;
+    int32_t himetric;
+};
+
+class HimetricTable : public ::testing::TestWithParam<HimetricCase>
+{
+};
+
+TEST_P(HimetricTable, ConvertsBothWays)
+{
+    EXPECT_EQ(pixelsToHimetric(GetParam().pixels), GetParam().himetric);
+    EXPECT_EQ(himetricToPixels(GetParam().himetric), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HimetricTable,
+    ::testing::Values(HimetricCase { 173, 4577 }, HimetricCase { 250, 6615 }, HimetricCase { 75, 1984 },
+        HimetricCase { 0, 0 }, HimetricCase { 96, 2540 }));
+
+// Top row red, bottom row blue: shows which way up a picture lands.
+QImage twoRows()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(255, 0, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(0, 0, 255));
+    return image;
+}
+
+TEST_F(StdPictureTest, BitmapPictureReportsItsSizeInHimetric)
+{
+    QImage image(173, 250, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    StdPicturePtr picture = pictureFromImageAsBitmap(image, false);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Type(), PICTYPE_BITMAP);
+    EXPECT_NE(picture->Handle(), 0u);
+    EXPECT_EQ(picture->Width(), 4577);
+    EXPECT_EQ(picture->Height(), 6615);
+    EXPECT_EQ(picture->pixelSize(), QSize(173, 250));
+}
+
+TEST_F(StdPictureTest, RenderWithTheUpsideDownSourcePutsTheBitmapUpright)
+{
+    StdPicturePtr picture = pictureFromImageAsBitmap(twoRows(), false);
+    Canvas canvas(2, 2, 0x00FF00FF);
+    ASSERT_EQ(
+        picture->Render(canvas.dc, 0, 0, 2, 2, 0, picture->Height(), picture->Width(), -picture->Height()),
+        S_OK);
+    EXPECT_EQ(canvas.at(0, 0), 0x00FF0000u); // copied as stored: alpha byte 0
+    EXPECT_EQ(canvas.at(1, 1), 0x000000FFu);
+
+    // A positive source height draws it upside down.
+    ASSERT_EQ(picture->Render(canvas.dc, 0, 0, 2, 2, 0, 0, picture->Width(), picture->Height()), S_OK);
+    EXPECT_EQ(canvas.at(0, 0), 0x000000FFu);
+}
+
+TEST_F(StdPictureTest, RenderScalesIntoTheDestination)
+{
+    StdPicturePtr picture = pictureFromImageAsBitmap(twoRows(), true);
+    Canvas canvas(4, 4);
+    ASSERT_EQ(
+        picture->Render(canvas.dc, 0, 0, 4, 4, 0, picture->Height(), picture->Width(), -picture->Height()),
+        S_OK);
+    EXPECT_EQ(canvas.at(3, 1), 0xFFFF0000u); // the picture's own alpha comes along
+    EXPECT_EQ(canvas.at(0, 2), 0xFF0000FFu);
+}
+
+TEST_F(StdPictureTest, RenderOfAnIconCutsItsMaskOutOfTheBackground)
+{
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 255, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    StdPicturePtr plain = pictureFromImageAsIcon(image, false);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Type(), PICTYPE_ICON);
+    Canvas canvas(2, 1, 0x00FF00FF);
+    ASSERT_EQ(
+        plain->Render(canvas.dc, 0, 0, 2, 1, 0, plain->Height(), plain->Width(), -plain->Height()), S_OK);
+    EXPECT_EQ(canvas.at(0, 0), 0x0000FF00u);
+    EXPECT_EQ(canvas.at(1, 0), 0x00FF00FFu);
+}
+
+TEST_F(StdPictureTest, RenderOfAnAlphaIconBlendsIt)
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 128));
+    StdPicturePtr icon = pictureFromImageAsIcon(image, true);
+    Canvas canvas(1, 1, 0xFF0000FF);
+    ASSERT_EQ(icon->Render(canvas.dc, 0, 0, 1, 1, 0, icon->Height(), icon->Width(), -icon->Height()), S_OK);
+    const uint32_t value = canvas.at(0, 0);
+    EXPECT_NEAR(int((value >> 16) & 0xFF), 128, 2);
+    EXPECT_NEAR(int(value & 0xFF), 127, 2);
+}
+
+TEST_F(StdPictureTest, RenderPlaysAMetafileIntoTheRectangle)
+{
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.fillRect(QRect(0, 0, 4, 2), Qt::red); // top half of a 4x4 frame
+    }
+    for (bool enhanced : { true, false }) {
+        StdPicturePtr picture = pictureFromRecording(recording, QSize(4, 4), enhanced);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Type(), enhanced ? PICTYPE_ENHMETAFILE : PICTYPE_METAFILE);
+        EXPECT_EQ(picture->Width(), pixelsToHimetric(4));
+        Canvas canvas(8, 8, 0x00FF00FF);
+        ASSERT_EQ(picture->Render(
+                      canvas.dc, 0, 0, 8, 8, 0, picture->Height(), picture->Width(), -picture->Height()),
+            S_OK);
+        EXPECT_EQ(canvas.at(7, 3), 0x00FF0000u);
+        EXPECT_EQ(canvas.at(0, 4), 0x00FF00FFu); // the background shows where nothing was drawn
+    }
+}
+
+TEST_F(StdPictureTest, RenderFailsForNoPictureADeadDCAndAnInjectedFailure)
+{
+    StdPicturePtr empty;
+    PICTDESC desc;
+    desc.picType = PICTYPE_NONE;
+    ASSERT_EQ(OleCreatePictureIndirect(&desc, false, &empty), S_OK);
+    EXPECT_EQ(empty->Handle(), 0u);
+    EXPECT_EQ(empty->Type(), PICTYPE_NONE);
+    Canvas canvas(1, 1);
+    EXPECT_EQ(empty->Render(canvas.dc, 0, 0, 1, 1, 0, 0, 1, -1), CTL_E_INVALIDPICTURE);
+
+    StdPicturePtr picture = pictureFromImageAsBitmap(twoRows(), false);
+    HDC dead = graphics::CreateCompatibleDC(nullptr);
+    graphics::DeleteDC(dead);
+    EXPECT_EQ(picture->Render(dead, 0, 0, 1, 1, 0, 0, 1, -1), E_INVALIDARG);
+    test::failNext("Render", E_OUTOFMEMORY);
+    EXPECT_EQ(
+        picture->Render(canvas.dc, 0, 0, 1, 1, 0, picture->Height(), picture->Width(), -picture->Height()),
+        E_OUTOFMEMORY);
+    EXPECT_EQ(
+        picture->Render(canvas.dc, 0, 0, 1, 1, 0, picture->Height(), picture->Width(), -picture->Height()),
+        S_OK);
+}
+
+TEST_F(StdPictureTest, OwnedHandleGoesWithThePictureAndAnUnownedOneStays)
+{
+    graphics::HBITMAP owned = graphics::CreateBitmap(2, 2, 1, 32, nullptr);
+    graphics::HBITMAP kept = graphics::CreateBitmap(2, 2, 1, 32, nullptr);
+    {
+        StdPicturePtr a, b;
+        PICTDESC desc;
+        desc.picType = PICTYPE_BITMAP;
+        desc.bmp = { owned, nullptr };
+        ASSERT_EQ(OleCreatePictureIndirect(&desc, true, &a), S_OK);
+        StdPicturePtr shared = a; // a counted reference, the same object
+        EXPECT_EQ(shared.get(), a.get());
+        // A second owner would destroy the handle twice.
+        StdPicturePtr twice;
+        EXPECT_EQ(OleCreatePictureIndirect(&desc, true, &twice), E_INVALIDARG);
+        EXPECT_FALSE(twice);
+        desc.bmp = { kept, nullptr };
+        ASSERT_EQ(OleCreatePictureIndirect(&desc, false, &b), S_OK);
+        EXPECT_EQ(graphics::test::liveObjects().gdiBitmaps, 2);
+    }
+    EXPECT_EQ(graphics::test::liveObjects().gdiBitmaps, 1);
+    EXPECT_TRUE(graphics::DeleteObject(kept));
+}
+
+TEST_F(StdPictureTest, CreationRefusesBadDescriptions)
+{
+    StdPicturePtr picture;
+    EXPECT_EQ(OleCreatePictureIndirect(nullptr, false, &picture), E_POINTER);
+    PICTDESC desc;
+    desc.picType = PICTYPE_BITMAP;
+    desc.bmp = { nullptr, nullptr };
+    EXPECT_EQ(OleCreatePictureIndirect(&desc, false, nullptr), E_POINTER);
+    EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_INVALIDARG);
+    graphics::HBITMAP dead = graphics::CreateBitmap(1, 1, 1, 32, nullptr);
+    graphics::DeleteObject(dead);
+    desc.bmp = { dead, nullptr };
+    EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_INVALIDARG);
+    desc.picType = 7;
+    EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_INVALIDARG);
+    desc.picType = PICTYPE_NONE;
+    desc.cbSizeofstruct = 3;
+    EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_INVALIDARG);
+    desc.cbSizeofstruct = 16;
+    test::failNext("OleCreatePictureIndirect", E_OUTOFMEMORY);
+    EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_OUTOFMEMORY);
+    EXPECT_FALSE(picture);
+}
+
+TEST_F(StdPictureTest, ToImageShowsAPlainBitmapOpaque)
+{
+    StdPicturePtr picture = pictureFromImageAsBitmap(twoRows(), false);
+    const QImage image = picture->toImage();
+    EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(1, 1), 0xFF0000FFu);
+}
+
+} // namespace
+} // namespace platform::picture
