@@ -2,12 +2,7 @@
 // the event loop until the program ends. No command line, no settings, no files of its own.
 
 #include "game/varnok.h"
-#include "platform/picclip/picture_clip_control.h"
 #include "platform/runtime/runtime.h"
-
-#if VARNOK_HAS_ALPHA_IMAGE
-#include "alpha_image/alpha_image.h"
-#endif
 
 #include <QApplication>
 
@@ -15,10 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     rt::setAppTitle(QStringLiteral("Varnok_Trundeck"));
-    platform::picclip::registerPictureClipClass();
-#if VARNOK_HAS_ALPHA_IMAGE
-    AlphaImage::registerClass();
-#endif
+    game::registerControlClasses();
     // The game window object lives for the whole process; its form is the start-up window.
     game::Varnok varnok;
     return rt::run(varnok.form());

@@ -24,9 +24,7 @@ Varnok::Varnok()
     : m_form(std::make_unique<rt::Form>(kVarnokDefinition))
     , m_frmNew(*this)
 {
-    // The die-face sheet lives in a picture-clip control of the window definition.
-    platform::picclip::registerPictureClipClass();
-    installPictureObjectResolver();
+    registerControlClasses();
     registerHandlers();
 }
 

@@ -23,11 +23,18 @@ class WindowlessControl;
 enum class UnloadMode : int;
 } // namespace rt
 
+class AlphaImage;
+
 namespace platform::picclip {
 class PictureClipControl;
 }
 
 namespace game {
+
+// Registers the user-control classes the window definitions hold (the picture control and the
+// picture-clip component) and installs the picture-object resolver. The game window's
+// constructor calls it; repeating it is harmless.
+void registerControlClasses();
 
 // Lets the runtime's image boxes show the platform's picture objects (the die faces). Called by
 // the game window's constructor; repeating it is harmless.
@@ -156,6 +163,10 @@ public:
     rt::MenuItem &menuItem(const QString &name, int16_t index);
 
     // ---- picture-control helpers (the control's automation members) ----
+    // The picture-control instance of Image_tank(k) or iExpl; nullptr while the class is not
+    // registered and a placeholder stands in.
+    AlphaImage *tankImage(int16_t k);
+    AlphaImage *explosionImage();
     // Picture of Image_tank(to) = Picture of Image_tank(from), the same picture object.
     void copyTankPicture(int16_t from, int16_t to);
     // Opacity of Image_tank(k), 0 to 1.
