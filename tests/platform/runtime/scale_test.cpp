@@ -3,6 +3,7 @@
 #include "platform/core/platform_error.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using rt::ScaleMode;
 
@@ -14,6 +15,11 @@ struct ScaleCase
     ScaleMode from, to;
     double x, y; // expected results on the two axes
 };
+
+void PrintTo(const ScaleCase &c, std::ostream *os)
+{
+    *os << c.value << " in mode " << int(c.from) << " to mode " << int(c.to);
+}
 
 class ScaleConversion : public ::testing::TestWithParam<ScaleCase>
 {
@@ -36,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScaleConversion,
         ScaleCase { 2.54, ScaleMode::Centimetres, ScaleMode::Twips, 1440, 1440 },
         ScaleCase { 1, ScaleMode::Characters, ScaleMode::Twips, 120, 240 },
         ScaleCase { 16, ScaleMode::Pixels, ScaleMode::Characters, 2, 1 },
-        ScaleCase { -30, ScaleMode::Twips, ScaleMode::Pixels, -2, -2 }));
+        ScaleCase { -30, ScaleMode::Twips, ScaleMode::Pixels, -2, -2 }),
+    [](const ::testing::TestParamInfo<ScaleCase> &info) {
+        return "mode" + std::to_string(int(info.param.from)) + "to" + std::to_string(int(info.param.to)) + "_"
+            + std::to_string(info.index);
+    });
 
 TEST(Scale, UnknownModeNumberIsAnInvalidProcedureCall)
 {

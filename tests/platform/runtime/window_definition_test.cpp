@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace rt;
@@ -167,6 +168,12 @@ struct BadCase
     const char *message; // a part of the message
 };
 
+// Short names in test listings instead of a byte dump.
+void PrintTo(const BadCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class WindowDefinitionError : public ::testing::TestWithParam<BadCase>
 {
 };
@@ -219,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowDefinitionError,
         BadCase {
             "negative interval", "form F\nclient = 1,1\ncontrol timer T\n interval = -5\n", 4, "negative" },
         BadCase { "bad scale mode", "form F\nclient = 1,1\nscalemode = furlongs\n", 3, "scale mode" },
-        BadCase { "no equals", "form F\nclient = 1,1\njust words\n", 3, "key = value" }));
+        BadCase { "no equals", "form F\nclient = 1,1\njust words\n", 3, "key = value" }),
+    [](const ::testing::TestParamInfo<BadCase> &info) {
+        std::string name = info.param.what;
+        for (char &c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 } // namespace
