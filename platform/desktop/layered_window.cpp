@@ -1,0 +1,138 @@
+#include "platform/desktop/layered_window.h"
+
+#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/graphics/gdi_objects.h"
+#include "platform/graphics/surface.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace platform::desktop {
+
+namespace {
+
+// Paints a layered window's picture in place of the widget's own painting, as the desktop shows
+// only the picture of a layered window. Owned by the widget (its QObject child).
+class LayeredPicture : public QObject
+{
+public:
+    explicit LayeredPicture(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    QImage picture;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || picture.isNull())
+            return false;
+        QPainter painter(static_cast<QWidget *>(watched));
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, picture);
+        return true;
+    }
+};
+
+LayeredPicture *layeredPictureOf(QWidget *widget, bool create)
+{
+    auto *found = widget->findChild<LayeredPicture *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!found && create)
+        found = new LayeredPicture(widget);
+    return found;
+}
+
+uint8_t times(uint8_t channel, uint32_t alpha)
+{
+    // channel x alpha / 255, rounded
+    const uint32_t product = uint32_t(channel) * alpha + 128;
+    return uint8_t((product + (product >> 8)) >> 8);
+}
+
+// The source pixels as the window will show them, premultiplied.
+QImage blended(QImage pixels, COLORREF key, const BLENDFUNCTION *blend, uint32_t flags)
+{
+    pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool perPixelAlpha = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & graphics::AC_SRC_ALPHA);
+    const uint32_t constant = (flags & ULW_ALPHA) && blend ? blend->SourceConstantAlpha : 255;
+    const bool opaque = (flags & ULW_OPAQUE) || !perPixelAlpha;
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            QRgb pixel = row[x];
+            if (opaque)
+                pixel |= 0xFF000000u;
+            if ((flags & ULW_COLORKEY) && graphics::RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)) == key
+                && qAlpha(pixel) == 255) {
+                row[x] = 0;
+                continue;
+            }
+            if (constant != 255)
+                pixel = qRgba(times(qRed(pixel), constant), times(qGreen(pixel), constant),
+                    times(qBlue(pixel), constant), times(qAlpha(pixel), constant));
+            row[x] = pixel;
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+void layeredwindow::makeLayered(QWidget *widget)
+{
+    if (widget->isWindow())
+        widget->setAttribute(Qt::WA_TranslucentBackground);
+    layeredPictureOf(widget, true);
+}
+
+bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT *pptDst, const SIZE *psize, HDC hdcSrc,
+    const POINT *pptSrc, COLORREF crKey, const BLENDFUNCTION *pblend, uint32_t flags)
+{
+    if (desktopfault::take(DesktopOperation::UpdateLayeredWindow))
+        return false;
+    QWidget *widget = widgetOf(hwnd);
+    if (!widget || !(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+        return false;
+    if (flags & ~(ULW_COLORKEY | ULW_ALPHA | ULW_OPAQUE))
+        return false;
+    const QSize size = psize ? QSize(psize->cx, psize->cy) : widget->size();
+    if (size.width() <= 0 || size.height() <= 0)
+        return false;
+
+    QImage picture;
+    if (hdcSrc) {
+        if (!graphics::DeviceContext::isLive(hdcSrc) || ((flags & ULW_ALPHA) && !pblend))
+            return false;
+        const graphics::Surface surface = hdcSrc->surface();
+        const QPoint from = pptSrc ? QPoint(pptSrc->x, pptSrc->y) : QPoint(0, 0);
+        const QRect source(from, size);
+        if (!surface.isValid() || from.x() < 0 || from.y() < 0
+            || !QRect(0, 0, surface.width(), surface.height()).contains(source))
+            return false;
+        picture = blended(graphics::copySurface(surface, source), crKey, pblend, flags);
+        if (picture.isNull())
+            return false;
+    }
+
+    if (pptDst)
+        widget->move(pptDst->x, pptDst->y);
+    if (widget->size() != size)
+        widget->resize(size);
+    if (!picture.isNull()) {
+        layeredPictureOf(widget, true)->picture = picture;
+        widget->update();
+    }
+    return true;
+}
+
+QImage layeredWindowImage(HWND hwnd)
+{
+    QWidget *widget = widgetOf(hwnd);
+    LayeredPicture *layered = widget ? layeredPictureOf(widget, false) : nullptr;
+    return layered ? layered->picture : QImage();
+}
+
+} // namespace platform::desktop

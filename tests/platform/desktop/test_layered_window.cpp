@@ -1,0 +1,149 @@
+#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/layered_window.h"
+#include "platform/graphics/gdi.h"
+
+#include <QWidget>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace platform::desktop;
+namespace gdi = platform::graphics;
+
+namespace {
+
+// A memory DC with a 4x2 top-down 32-bpp DIB selected, as the picture control prepares it:
+// pixel (0, 0) opaque red, (1, 0) red at half alpha (premultiplied), (2, 0) transparent, the
+// rest opaque grey.
+class SourceDc
+{
+public:
+    SourceDc()
+    {
+        m_dc = gdi::CreateCompatibleDC(nullptr);
+        gdi::BITMAPINFO info {};
+        info.bmiHeader = { 40, 4, -2, 1, 32, gdi::BI_RGB, 4 * 4 * 2, 0, 0, 0, 0 };
+        void *bits = nullptr;
+        m_bitmap = gdi::CreateDIBSection(m_dc, &info, gdi::DIB_RGB_COLORS, &bits, nullptr, 0);
+        const uint8_t pixels[8][4]
+            = { { 0, 0, 255, 255 }, { 0, 0, 128, 128 }, { 0, 0, 0, 0 }, { 90, 90, 90, 255 },
+                  { 90, 90, 90, 255 }, { 90, 90, 90, 255 }, { 90, 90, 90, 255 }, { 90, 90, 90, 255 } };
+        std::memcpy(bits, pixels, sizeof pixels);
+        m_previous = gdi::SelectObject(m_dc, reinterpret_cast<gdi::HGDIOBJ>(m_bitmap));
+    }
+    ~SourceDc()
+    {
+        gdi::SelectObject(m_dc, m_previous);
+        gdi::DeleteObject(reinterpret_cast<gdi::HGDIOBJ>(m_bitmap));
+        gdi::DeleteDC(m_dc);
+    }
+    HDC dc() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    gdi::HBITMAP m_bitmap;
+    gdi::HGDIOBJ m_previous;
+};
+
+struct LayeredWindow : testing::Test
+{
+    LayeredWindow()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(4, 2);
+        hwnd = hwndOf(window.get());
+    }
+    void TearDown() override { clearDesktopFaults(); }
+    void makeLayered()
+    {
+        SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    }
+    bool update(uint8_t constantAlpha, uint32_t flags = ULW_ALPHA)
+    {
+        const POINT origin { 0, 0 };
+        const SIZE size { 4, 2 };
+        const BLENDFUNCTION blend { gdi::AC_SRC_OVER, 0, constantAlpha, gdi::AC_SRC_ALPHA };
+        return UpdateLayeredWindow(hwnd, nullptr, &origin, &size, source.dc(), &origin, 0, &blend, flags);
+    }
+
+    std::unique_ptr<QWidget> window;
+    HWND hwnd = 0;
+    SourceDc source;
+};
+
+TEST_F(LayeredWindow, ShowsPerPixelAlphaTimesConstantAlpha)
+{
+    makeLayered();
+    ASSERT_TRUE(update(128));
+    const QImage shown = layeredWindowImage(hwnd);
+    ASSERT_EQ(shown.size(), QSize(4, 2));
+    ASSERT_EQ(shown.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(shown.pixel(0, 0), qRgba(128, 0, 0, 128));
+    EXPECT_EQ(shown.pixel(1, 0), qRgba(64, 0, 0, 64));
+    EXPECT_EQ(qAlpha(shown.pixel(2, 0)), 0);
+    EXPECT_EQ(shown.pixel(0, 1), qRgba(45, 45, 45, 128));
+}
+
+TEST_F(LayeredWindow, FullConstantAlphaKeepsThePixels)
+{
+    makeLayered();
+    ASSERT_TRUE(update(255));
+    const QImage shown = layeredWindowImage(hwnd);
+    EXPECT_EQ(shown.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(shown.pixel(1, 0), qRgba(128, 0, 0, 128));
+    // The window paints what it was given.
+    const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(painted.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(painted.pixel(3, 1), qRgba(90, 90, 90, 255));
+}
+
+TEST_F(LayeredWindow, OpaqueFlagIgnoresAlpha)
+{
+    makeLayered();
+    ASSERT_TRUE(update(255, ULW_OPAQUE));
+    EXPECT_EQ(qAlpha(layeredWindowImage(hwnd).pixel(2, 0)), 255);
+}
+
+TEST_F(LayeredWindow, WindowThatIsNotLayeredIsRefused)
+{
+    EXPECT_FALSE(update(255));
+    EXPECT_TRUE(layeredWindowImage(hwnd).isNull());
+}
+
+TEST_F(LayeredWindow, SourceRectangleBeyondTheSourceIsRefused)
+{
+    makeLayered();
+    const POINT origin { 0, 0 };
+    const POINT inside { 1, 0 };
+    const SIZE tooBig { 5, 2 };
+    const SIZE size { 4, 2 };
+    const BLENDFUNCTION blend { 0, 0, 255, gdi::AC_SRC_ALPHA };
+    EXPECT_FALSE(
+        UpdateLayeredWindow(hwnd, nullptr, &origin, &tooBig, source.dc(), &origin, 0, &blend, ULW_ALPHA));
+    EXPECT_FALSE(
+        UpdateLayeredWindow(hwnd, nullptr, &origin, &size, source.dc(), &inside, 0, &blend, ULW_ALPHA));
+    EXPECT_FALSE(
+        UpdateLayeredWindow(hwnd, nullptr, &origin, &size, source.dc(), &origin, 0, nullptr, ULW_ALPHA));
+    EXPECT_FALSE(UpdateLayeredWindow(hwnd, nullptr, &origin, &size, source.dc(), &origin, 0, &blend, 0x10));
+    EXPECT_TRUE(layeredWindowImage(hwnd).isNull());
+    EXPECT_EQ(window->size(), QSize(4, 2));
+}
+
+TEST_F(LayeredWindow, ClosedWindowIsRefused)
+{
+    makeLayered();
+    window.reset();
+    EXPECT_FALSE(update(255));
+}
+
+TEST_F(LayeredWindow, InjectedFailureLeavesThePictureAsItWas)
+{
+    makeLayered();
+    ASSERT_TRUE(update(255));
+    injectDesktopFailure(DesktopOperation::UpdateLayeredWindow);
+    EXPECT_FALSE(update(10));
+    EXPECT_EQ(qAlpha(layeredWindowImage(hwnd).pixel(0, 0)), 255);
+    EXPECT_TRUE(update(10));
+}
+
+} // namespace
