@@ -33,31 +33,59 @@ void combine(Graphics *graphics, const QTransform &operation, MatrixOrder order)
     graphics->setWorldTransform(order == MatrixOrderAppend ? current * operation : operation * current);
 }
 
-// Colour key: one pass, keyed pixels become transparent. Premultiplied input and output.
-void applyColorKey(QImage &image, const ImageAttributes::ColorKey &key)
+// The area of the bitmap as premultiplied pixels with the colour key applied, in one pass over
+// the bitmap's own rows: keyed pixels become transparent.
+QImage keyedCopy(const Bitmap &bitmap, const QRect &area, const ImageAttributes::ColorKey &key)
 {
-    const int lowR = qRed(key.low), lowG = qGreen(key.low), lowB = qBlue(key.low);
-    const int highR = qRed(key.high), highG = qGreen(key.high), highB = qBlue(key.high);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const uint32_t alpha = row[x] >> 24;
-            if (alpha == 0)
+    const PixelFormat format = bitmap.pixelFormat();
+    if (format == PixelFormat24bppRGB) {
+        // Rare: through an opaque 32-bpp copy, keyed like an RGB bitmap.
+        Bitmap opaque(bitmap.toImage(area), PixelFormat32bppRGB);
+        return keyedCopy(opaque, QRect(QPoint(0, 0), area.size()), key);
+    }
+    QImage pixels(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull())
+        return pixels;
+    const uint32_t lowR = qRed(key.low), lowG = qGreen(key.low), lowB = qBlue(key.low);
+    const uint32_t highR = qRed(key.high), highG = qGreen(key.high), highB = qBlue(key.high);
+    const int width = area.width(), height = area.height();
+    uchar *out = pixels.bits();
+    const qsizetype outStride = pixels.bytesPerLine();
+    for (int y = 0; y < height; ++y) {
+        const auto *in = reinterpret_cast<const uint32_t *>(bitmap.scanLine(area.top() + y)) + area.left();
+        auto *row = reinterpret_cast<uint32_t *>(out + y * outStride);
+        for (int x = 0; x < width; ++x) {
+            uint32_t c = in[x];
+            uint32_t alpha = c >> 24;
+            if (format == PixelFormat32bppRGB) {
+                alpha = 255;
+                c |= 0xFF000000u;
+            } else if (alpha == 0) {
+                row[x] = 0;
                 continue;
-            const uint32_t color = alpha == 255 ? row[x] : unpremultiplyPixel(row[x]);
-            const int r = qRed(color), g = qGreen(color), b = qBlue(color);
+            }
+            // The key compares colours without premultiplication.
+            const uint32_t plain
+                = format == PixelFormat32bppPARGB && alpha != 255 ? unpremultiplyPixel(c) : c;
+            const uint32_t r = (plain >> 16) & 0xFF, g = (plain >> 8) & 0xFF, b = plain & 0xFF;
             if (r >= lowR && r <= highR && g >= lowG && g <= highG && b >= lowB && b <= highB)
                 row[x] = 0;
+            else if (format == PixelFormat32bppARGB && alpha != 255)
+                row[x] = qPremultiply(c);
+            else
+                row[x] = c;
         }
     }
+    return pixels;
 }
 
 // A colour matrix other than a plain opacity: one pass over unpremultiplied colours.
 void applyColorMatrix(QImage &image, const ColorMatrix &matrix, bool skipGrays)
 {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<uint32_t *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t color = unpremultiplyPixel(row[x]);
             const float in[5] = { qRed(color) / 255.0f, qGreen(color) / 255.0f, qBlue(color) / 255.0f,
                 qAlpha(color) / 255.0f, 1.0f };
@@ -298,13 +326,11 @@ GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx,
     if (!keyed && plainOpacity && !image->isBottomUp() && !sameTarget) {
         pixels = image->view();
     } else {
-        const QRect area = source.toAlignedRect();
-        pixels = image->toImage(area);
+        const QRect area = source.toAlignedRect() & QRect(0, 0, image->width(), image->height());
+        pixels = keyed ? keyedCopy(*image, area, *attrs->colorKey()) : image->toImage(area);
         if (pixels.isNull())
             return GpStatus::OutOfMemory;
         sourceInPixels.translate(-area.topLeft());
-        if (keyed)
-            applyColorKey(pixels, *attrs->colorKey());
         if (!plainOpacity)
             applyColorMatrix(pixels, *attrs->colorMatrix(), attrs->skipGrays());
     }
@@ -325,8 +351,15 @@ GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx,
     target.beginPainter(painter, device);
     if (!transform.isIdentity())
         painter.setWorldTransform(transform, true);
-    painter.setRenderHint(
-        QPainter::SmoothPixmapTransform, graphics->interpolationMode() != InterpolationModeNearestNeighbor);
+    // Filtering only matters where pixels do not map one to one; an unfiltered copy is much faster.
+    const QTransform mapping = QTransform::fromTranslate(destination.left() - sourceInPixels.left(),
+                                   destination.top() - sourceInPixels.top())
+        * transform;
+    const bool oneToOne = destination.size() == sourceInPixels.size()
+        && mapping.type() <= QTransform::TxTranslate && mapping.dx() == std::round(mapping.dx())
+        && mapping.dy() == std::round(mapping.dy());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+        !oneToOne && graphics->interpolationMode() != InterpolationModeNearestNeighbor);
     if (opacity < 1.0f)
         painter.setOpacity(qreal(opacity));
     painter.drawImage(destination, pixels, sourceInPixels);
