@@ -7,6 +7,7 @@
 #include "platform/graphics/gdiplus_objects.h"
 
 #include "platform/core/platform_error.h"
+#include "platform/imaging/wic_result.h"
 #include "platform/runtime/scale.h"
 
 #include <cmath>
@@ -170,7 +171,7 @@ bool AlphaImage::pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey,
                         const platform::picture::HRESULT hr = oPicture->Render(hMemDC, 0, 0, lWidth, lHeight,
                             0, oPicture->Height(), oPicture->Width(), -oPicture->Height(), nullptr);
                         if (hr < 0)
-                            throw PlatformError::fromResultCode(hr);
+                            throw PlatformError::fromResultCode(hr, platform::imaging::resultCodeMeaning(hr));
                         if (pvBufferHasAlpha(static_cast<uint8_t *>(lpBits), lByteSize))
                             status = cloneAlphaPixels(
                                 static_cast<uint8_t *>(lpBits), lWidth, lHeight, hWrapBitmap, hNewBitmap);

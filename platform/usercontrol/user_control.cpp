@@ -1,8 +1,8 @@
 #include "platform/usercontrol/user_control.h"
 
 #include "platform/core/ole_color.h"
-#include "platform/graphics/gdi_objects.h"
 #include "platform/core/platform_error.h"
+#include "platform/graphics/gdi_objects.h"
 #include "platform/runtime/form.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scale.h"
@@ -270,12 +270,6 @@ void UserControl::setUserMode(bool userMode)
         return;
     m_userMode = userMode;
     AmbientChanged(QStringLiteral("UserMode"));
-}
-
-void UserControl::setAmbientScaleUnits(const QString &scaleUnits)
-{
-    m_scaleUnitsOverride = scaleUnits;
-    AmbientChanged(QStringLiteral("ScaleUnits"));
 }
 
 QString UserControl::scaleUnitsName(int32_t mode)

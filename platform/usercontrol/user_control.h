@@ -150,8 +150,9 @@ public:
     // Whether the container's extender offers the control-extender interface (it does unless a
     // host says otherwise).
     void setOffersControlExtender(bool offers) { m_offersControlExtender = offers; }
-    // The container's ScaleUnits text; an empty override (the default) names the form's mode.
-    void setAmbientScaleUnits(const QString &scaleUnits);
+    // Overrides the container's ScaleUnits text (a null string: the form's mode, the default).
+    // The host then tells the control with ambientChanged(), as a container does.
+    void setAmbientScaleUnits(const QString &scaleUnits) { m_scaleUnitsOverride = scaleUnits; }
     // How many change notices PropertyChanged has given.
     int propertyChangedCount() const { return m_propertyChangedCount; }
     // The offscreen surface of the last paint (premultiplied, the control's pixel size).

@@ -1,0 +1,16 @@
+// Test main: user controls live on forms, which need a QApplication.
+
+#include "platform/runtime/test_seams.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    rt::test::resetForTests();
+    return RUN_ALL_TESTS();
+}
