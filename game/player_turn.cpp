@@ -1,0 +1,188 @@
+// The player's turn up to "Ход": preparing the dice, "-" and "+" before the roll, the roll with
+// its emergency repairs, and what a click on a die, a vehicle slot, an enemy card or "-"/"+" means
+// in each click mode (UIMode: 4 before the roll, 1 placing dice, 2 choosing a slot, 3 choosing a
+// die, 0 a pick has just ended).
+
+#include "game/player_support.h"
+#include "game/varnok.h"
+
+#include "platform/runtime/windowed_controls.h"
+#include "platform/runtime/windowless_controls.h"
+
+namespace game {
+
+using player::fullDiceCount;
+
+namespace {
+
+// Slots that can still take an emergency repair this turn: alive (shown, so clickable) and not
+// repaired yet this turn.
+int repairableSlots(const BattleState &s)
+{
+    int n = 0;
+    for (int k = 1; k <= 3; ++k)
+        if (s.Vehicle(k).HP >= 1 && !s.PartSpent(k))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+void Varnok::PreparePlayer()
+{
+    BattleState &s = m_state;
+    s.DiceCount = fullDiceCount(s);
+    s.UIMode = 4;
+    for (int i = 1; i <= s.DiceCount; ++i)
+        s.Dice(i) = 1;
+    // A die picked up but not laid when "Ход" was pressed would otherwise stay selected into this
+    // turn, where it may name a die that is not shown. A new turn starts with nothing in hand.
+    s.SelectedDie = 0;
+    Show_cubic();
+    sleep(10, QStringLiteral("Ход игрока"));
+    Command2().setEnabled(true);
+    Command1().setEnabled(false);
+}
+
+void Varnok::Roll()
+{
+    BattleState &s = m_state;
+    for (int i = 1; i <= s.DiceCount; ++i)
+        s.Dice(i) = player::rollDie();
+    Show_cubic();
+}
+
+void Varnok::Command2_Click()
+{
+    BattleState &s = m_state;
+    // The window definition leaves "Бросить" enabled until the set-up prepares the first turn; a
+    // press during the opening move is not a roll.
+    if (setupRunning() || !Command2().isEnabled())
+        return;
+    s.UIMode = 1;
+    Roll();
+    Command2().setEnabled(false);
+    if (s.FinalPhase) {
+        debug_txt(QStringLiteral("Ремонт недоступен в финале!"), 10);
+    } else if (fullDiceCount(s) - s.DiceCount > 0) {
+        const int wanted = fullDiceCount(s) - s.DiceCount;
+        s.UIMode = 2;
+        // Every repair needs a slot that is alive and not yet repaired this turn. With more dice
+        // kept back than such slots the last pick could never be answered, so the surplus buys
+        // nothing.
+        for (int r = 0; r < wanted && repairableSlots(s) > 0; ++r) {
+            sleep(10, QStringLiteral("Выберите карту для экстр. ремонта"));
+            const int16_t slot = Sub_Fix_mode();
+            PartCard &card = s.Vehicle(slot);
+            card.HP = static_cast<int16_t>(card.HP + 1);
+            if (card.HP > card.MaxHP)
+                card.HP = card.MaxHP;
+            debug_txt(QStringLiteral("Экстренный ремонт ") + card.Name + QStringLiteral(" на 1"), 10);
+            s.PartSpent(slot) = kFlagTrue;
+            Showall();
+        }
+    }
+    s.UIMode = 1;
+    Showall();
+    sleep(10, QStringLiteral("Ход игрока"));
+    Command1().setEnabled(true);
+}
+
+void Varnok::Image_cubic_Click(int16_t Index)
+{
+    BattleState &s = m_state;
+    const int16_t i = Index;
+    // Only the dice of this turn count. Before the first redraw of a battle the window still
+    // shows the four die pictures of its definition; such a die has no value to act on.
+    if (i < 1 || i > s.DiceCount)
+        return;
+    switch (s.UIMode) {
+    case 1:
+        if (s.DieOnPart(i) != 0) {
+            s.PartDie(s.DieOnPart(i)) = 0;
+            s.DieOnPart(i) = 0;
+        } else if (s.SelectedDie != 0) {
+            s.SelectedDie = 0;
+        } else {
+            s.SelectedDie = i;
+        }
+        break;
+    case 3:
+        // PickedDie is already set only while "-" or "+" is awaited for the die picked before: a
+        // die click then picks nothing. The die that started the pick is disabled and not taken.
+        if (s.PickedDie == 0 && Image_cubic(i).isEnabled()) {
+            s.PickedDie = i;
+            s.UIMode = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    Show_cubic();
+}
+
+void Varnok::Image_tank_Click(int16_t Index)
+{
+    BattleState &s = m_state;
+    const int16_t k = Index;
+    // The holders 4 and 5 and destroyed slots are hidden and take no click.
+    if (k < 1 || k > 3 || s.Vehicle(k).HP < 1)
+        return;
+    switch (s.UIMode) {
+    case 1: {
+        const int16_t die = s.SelectedDie;
+        if (s.PartDie(k) == 0 && die >= 1 && die <= s.DiceCount && s.DieOnPart(die) == 0) {
+            s.DieOnPart(die) = k;
+            s.PartDie(k) = die;
+            s.SelectedDie = 0;
+        } else if (s.PartDie(k) != 0 && die == 0) {
+            s.DieOnPart(s.PartDie(k)) = 0;
+            s.PartDie(k) = 0;
+        }
+        break;
+    }
+    case 2:
+        s.PickedTarget = k;
+        break;
+    default:
+        break;
+    }
+    Show_cubic();
+}
+
+void Varnok::ImageEnemy_Click(int16_t Index)
+{
+    BattleState &s = m_state;
+    // An enemy never answers a slot pick.
+    if (Index < 1 || Index > 12 || s.UIMode == 2)
+        return;
+    const EnemyCard &card = s.EnemyCards(Index);
+    // Destroyed cards and cards out of the column are hidden and take no click.
+    if (card.HP < 1 || card.Pos < 1 || card.Pos > 6)
+        return;
+    s.PickedTarget = card.Pos;
+}
+
+void Varnok::CMD_plus_minus_Click(int16_t Index)
+{
+    BattleState &s = m_state;
+    const bool minus = Index == 1;
+    if (s.UIMode == 4) {
+        if (minus && s.DiceCount > 0)
+            --s.DiceCount;
+        else if (!minus && s.DiceCount < fullDiceCount(s))
+            ++s.DiceCount;
+        Show_cubic();
+        Showall();
+    } else if (s.UIMode == 3 && s.PickedDie != 0) {
+        int16_t &v = s.Dice(s.PickedDie);
+        if (minus && v > 1)
+            --v;
+        else if (!minus && v < 6)
+            ++v;
+        // One press is the whole change: it ends the step that awaits it, in mode 0 as a pick.
+        s.UIMode = 0;
+    }
+}
+
+} // namespace game
