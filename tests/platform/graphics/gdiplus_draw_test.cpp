@@ -54,6 +54,46 @@ TEST_F(GdiplusDrawTest, KeyedDrawLeavesKeyPixelsTransparent)
     GdipDisposeImage(source);
 }
 
+class KeyedDrawFormats : public GdiplusDrawTest, public ::testing::WithParamInterface<PixelFormat>
+{
+};
+
+TEST_P(KeyedDrawFormats, KeyWorksOnEverySourceFormat)
+{
+    GpBitmap *source = newBitmap(3, 1, GetParam());
+    GdipBitmapSetPixel(source, 0, 0, 0xFF000000);
+    GdipBitmapSetPixel(source, 1, 0, 0xFF00FF00);
+    GdipBitmapSetPixel(source, 2, 0, 0xFF000000);
+    GpImageAttributes *key = nullptr;
+    GdipCreateImageAttributes(&key);
+    GdipSetImageAttributesColorKeys(key, ColorAdjustTypeBitmap, true, 0xFF000000, 0xFF000000);
+    ASSERT_EQ(
+        GdipDrawImageRectRectI(m_graphics, source, 0, 0, 3, 1, 0, 0, 3, 1, UnitPixel, key), GpStatus::Ok);
+    EXPECT_EQ(pixel(m_target, 0, 0), 0u);
+    EXPECT_EQ(pixel(m_target, 1, 0), 0xFF00FF00u);
+    EXPECT_EQ(pixel(m_target, 2, 0), 0u);
+    GdipDisposeImageAttributes(key);
+    GdipDisposeImage(source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, KeyedDrawFormats,
+    ::testing::Values(PixelFormat32bppARGB, PixelFormat32bppPARGB, PixelFormat32bppRGB, PixelFormat24bppRGB));
+
+TEST_F(GdiplusDrawTest, KeyComparesTheColourOfHalfTransparentPremultipliedPixels)
+{
+    GpBitmap *source = newBitmap(2, 1, PixelFormat32bppPARGB);
+    GdipBitmapSetPixel(source, 0, 0, 0x80FF00FF); // magenta at half alpha: keyed
+    GdipBitmapSetPixel(source, 1, 0, 0x80800080); // a darker colour at half alpha: kept
+    GpImageAttributes *key = nullptr;
+    GdipCreateImageAttributes(&key);
+    GdipSetImageAttributesColorKeys(key, ColorAdjustTypeDefault, true, 0xFFFF00FF, 0xFFFF00FF);
+    GdipDrawImageRectRectI(m_graphics, source, 0, 0, 2, 1, 0, 0, 2, 1, UnitPixel, key);
+    EXPECT_EQ(pixel(m_target, 0, 0), 0u);
+    EXPECT_TRUE(nearColor(pixel(m_target, 1, 0), 0x80800080, 2));
+    GdipDisposeImageAttributes(key);
+    GdipDisposeImage(source);
+}
+
 TEST_F(GdiplusDrawTest, KeyRangeCoversEveryChannelBetweenLowAndHigh)
 {
     GpBitmap *source = row({ 0xFF101010, 0xFF202020, 0xFF301010, 0xFF101030 });
