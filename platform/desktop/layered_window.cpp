@@ -20,8 +20,11 @@ public:
     explicit LayeredPicture(QWidget *widget)
         : QObject(widget)
     {
+        setObjectName(name());
         widget->installEventFilter(this);
     }
+    // Found by name: the class has no meta-object of its own for findChild to go by.
+    static QString name() { return QStringLiteral("platform_desktop_layered_picture"); }
 
     QImage picture;
 
@@ -39,7 +42,8 @@ protected:
 
 LayeredPicture *layeredPictureOf(QWidget *widget, bool create)
 {
-    auto *found = widget->findChild<LayeredPicture *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *found = dynamic_cast<LayeredPicture *>(
+        widget->findChild<QObject *>(LayeredPicture::name(), Qt::FindDirectChildrenOnly));
     if (!found && create)
         found = new LayeredPicture(widget);
     return found;
