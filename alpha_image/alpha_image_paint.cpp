@@ -8,6 +8,7 @@
 #include "platform/graphics/gdiplus_objects.h"
 
 #include "platform/core/platform_error.h"
+#include "platform/desktop/window_handles.h"
 
 #include <cmath>
 #include <exception>
@@ -259,6 +260,6 @@ void AlphaImage::Paint()
 
 bool AlphaImage::pvContainerIsLayered() const
 {
-    // No window of the runtime is layered unless the desktop layer made it so.
-    return false;
+    using namespace platform::desktop;
+    return (GetWindowLongA(ContainerHwnd(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
 }
