@@ -3,6 +3,7 @@
 #include "platform/runtime/test_seams.h"
 #include "platform/runtime/timer_control.h"
 #include "platform/runtime/windowed_controls.h"
+#include "platform/runtime/windowless_controls.h"
 
 void BattleFixture::SetUp()
 {
@@ -12,7 +13,9 @@ void BattleFixture::SetUp()
         if (!game().isLoaded() || rt::isEnding())
             return false;
         rt::TimerControl &timer = game().Timer1();
-        m_pumps.push_back(Pump { timer.isActive() ? timer.interval() : 0, int(log().size()) });
+        const rt::Label &status = game().LB_Mess();
+        m_pumps.push_back(Pump { timer.isActive() ? timer.interval() : 0, int(log().size()), status.caption(),
+            status.foreColor() });
         return false;
     });
 }

@@ -59,12 +59,13 @@ protected:
     void clearLog();
 
     // Every pump of the game's waits, in order: the interval of Timer1 (0 when it is not
-    // counting down) and the number of log lines at that moment.
+    // counting down), the number of log lines, and the status line's text and colour then.
     struct Pump
     {
         int interval;
         int logLines;
-        bool operator==(const Pump &) const = default;
+        QString status;
+        uint32_t statusColor;
     };
     std::vector<Pump> m_pumps;
     // Intervals of the timed pauses, one per pause (a pause pumps until its tick).
