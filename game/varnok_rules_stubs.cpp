@@ -5,19 +5,4 @@
 
 namespace game {
 
-void Varnok::Form_Activate() { }
-
-void Varnok::Test_Enemy() { }
-void Varnok::Reset() { }
-
-void Varnok::Enemy_Move() { }
-void Varnok::AttackE(int16_t, int16_t, int16_t, int16_t) { }
-bool Varnok::Retreat_Enemy(int16_t)
-{
-    return false;
-}
-void Varnok::Exchange(int16_t, int16_t) { }
-void Varnok::Roll_and_Sort() { }
-void Varnok::AI() { }
-
 } // namespace game
