@@ -2,6 +2,8 @@
 
 #include "battle_fixture.h"
 
+#include "alpha_image/alpha_image.h"
+
 #include "platform/runtime/test_seams.h"
 #include "platform/runtime/timer_control.h"
 #include "platform/runtime/windowed_controls.h"
@@ -147,6 +149,13 @@ TEST_P(BattleSetupArmament, FitsTheChosenCardsWithTheirFacesAndFullPoints)
     EXPECT_EQ(s.VehicleFaces(1), s.PartFaces(a.gun));
     EXPECT_EQ(s.VehicleFaces(2), s.PartFaces(2));
     EXPECT_EQ(s.VehicleFaces(3), s.PartFaces(a.side));
+
+    // The slots show the chosen cards' pictures, the very picture objects of their holders.
+    ASSERT_NE(game().tankImage(1), nullptr);
+    EXPECT_EQ(game().tankImage(1)->Picture(), game().tankImage(int16_t(a.gun))->Picture());
+    EXPECT_EQ(game().tankImage(3)->Picture(), game().tankImage(int16_t(a.side))->Picture());
+    EXPECT_NE(game().tankImage(2)->Picture(), game().tankImage(1)->Picture());
+    EXPECT_TRUE(game().tankImage(1)->Picture());
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, BattleSetupArmament,
