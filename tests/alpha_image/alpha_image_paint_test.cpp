@@ -8,6 +8,7 @@
 #include "platform/picture/std_picture.h"
 
 #include <QPainter>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -355,5 +356,19 @@ INSTANTIATE_TEST_SUITE_P(Table, PaintFailure,
         PaintFailureCase { "CacheDib", "CreateDIBSection", 0, true },
         PaintFailureCase { "Blend", "AlphaBlend", 0, true }),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(AlphaImagePainting, ANotANumberOpacityPaintsWithoutFault)
+{
+    FixedHost f;
+    f.img().setPicture(pictureFromImageAsBitmap(markedImage(40, 40), false));
+    f.img().setOpacity(std::nanf(""));
+    const QImage surface = f.host.controlSurface();
+    EXPECT_EQ(surface.size(), QSize(40, 40));
+    EXPECT_EQ(f.img().PixelARGB(30, 30), kGreen);
+}
 
 } // namespace
