@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/safe_array.h"
 #include "platform/graphics/gdi.h"
 #include "platform/graphics/gdiplus.h"
 #include "platform/imaging/wic.h"
@@ -42,6 +43,7 @@ class AlphaImage : public platform::usercontrol::UserControl
 public:
     using StdPicturePtr = platform::picture::StdPicturePtr;
     using GpBitmap = platform::graphics::GpBitmap;
+    using GpImage = platform::graphics::GpImage;
     using GpImageAttributes = platform::graphics::GpImageAttributes;
     using HBITMAP = platform::graphics::HBITMAP;
     using HDC = platform::graphics::HDC;
@@ -77,20 +79,27 @@ public:
     QString LastError() const { return m_LastErrorText; } // 17
     void Refresh(); // 18
     void Repaint(); // 19
-    // 20 to 26: the picture loaders, the clipboard export and the layered-window painting come
-    // with those features; until then each answers its failure value (none, or false) and
-    // records nothing. baBuffer: a null QByteArray stands for an unallocated array.
+    // 20 to 26: the picture loaders (alpha_image_loading.cpp), the clipboard export
+    // (alpha_image_clipboard.cpp) and the layered-window painting (alpha_image_layered.cpp).
+    // None of them fails towards its caller: an error is kept in LastError and the result is
+    // none (nullptr) or false. A loaded picture is a new icon picture of the target size (0: the
+    // image's own) that keeps the image's per-pixel alpha; it does not touch Picture.
     StdPicturePtr GdipLoadPicture(
-        const QString &sFileName, int32_t TargetWidth = 0, int32_t TargetHeight = 0);
+        const QString &sFileName, int32_t TargetWidth = 0, int32_t TargetHeight = 0); // 20
     StdPicturePtr GdipLoadPictureArray(
-        const QByteArray &baBuffer, int32_t TargetWidth = 0, int32_t TargetHeight = 0);
-    bool GdipSetClipboardDib(const StdPicturePtr &oPic);
-    bool GdipSetClipboardDibV5(const StdPicturePtr &oPic);
-    bool GdipUpdateLayeredWindow(HWND hWnd);
-    StdPicturePtr WicLoadPicture(
-        const QString &sFileName, int32_t TargetWidth = 0, int32_t TargetHeight = 0, int32_t ImageFrame = 0);
-    StdPicturePtr WicLoadPictureArray(const QByteArray &baBuffer, int32_t TargetWidth = 0,
-        int32_t TargetHeight = 0, int32_t ImageFrame = 0);
+        const platform::SafeByteArray &baBuffer, int32_t TargetWidth = 0, int32_t TargetHeight = 0); // 21
+    // Put oPic, converted as Picture is, on the clipboard as a 32-bpp DIB with its alpha: CF_DIB
+    // with three colour masks, or CF_DIBV5 with an alpha mask as well. True when the clipboard
+    // took the data.
+    bool GdipSetClipboardDib(const StdPicturePtr &oPic); // 22
+    bool GdipSetClipboardDibV5(const StdPicturePtr &oPic); // 23
+    // Makes hWnd layered and shows the composed picture on it at Opacity; true once the window
+    // has been given the picture, whether or not it took it.
+    bool GdipUpdateLayeredWindow(HWND hWnd); // 24
+    StdPicturePtr WicLoadPicture(const QString &sFileName, int32_t TargetWidth = 0, int32_t TargetHeight = 0,
+        int32_t ImageFrame = 0); // 25
+    StdPicturePtr WicLoadPictureArray(const platform::SafeByteArray &baBuffer, int32_t TargetWidth = 0,
+        int32_t TargetHeight = 0, int32_t ImageFrame = 0); // 26
 
     // The GDI+ graphics and picture handles of an OwnerDraw event's arguments.
     static platform::graphics::GpGraphics *graphicsOf(const QVariant &hGraphics);
@@ -139,6 +148,27 @@ private:
     static bool pvBufferHasAlpha(const uint8_t *pBuffer, int32_t lSize);
     static void pvColorToArgb(int32_t clrValue, float sngAlpha, uint32_t &lArgb);
     bool pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBITMAP &hDib, void *&lpBits);
+
+    // --- picture loading (alpha_image_loading.cpp) ---
+    // Turns the image (GDI+ image, or else the WIC source) into an icon picture of the target
+    // size; owns and always disposes hImage; none on failure.
+    StdPicturePtr pvLoadPicture(GpImage *hImage, const platform::imaging::WicBitmapSourcePtr &oSource,
+        float sngTargetWidth, float sngTargetHeight);
+    // Raises a failing result code as an error; 0 otherwise.
+    static int32_t pvRaiseOnFailure(platform::imaging::HRESULT hr);
+    // The first byte of a one-dimensional array with at least one element, and the element
+    // count; subscript out of range otherwise.
+    static const uint8_t *pvArrayBytes(const platform::SafeByteArray &baBuffer, int32_t &lCount);
+    // Makes ImagingFactory on the first WIC load; later loads reuse it.
+    void pvEnsureImagingFactory();
+    // Decodes frame ImageFrame of the decoder into a picture (none when there is no such frame).
+    StdPicturePtr pvLoadFrame(platform::imaging::WicBitmapDecoder *oDecoder, int32_t TargetWidth,
+        int32_t TargetHeight, int32_t ImageFrame);
+
+    // --- clipboard export (alpha_image_clipboard.cpp) ---
+    // Both clipboard methods: oPic as a CF_DIB or CF_DIBV5 block; sProcName names the caller for
+    // the error record.
+    bool pvSetClipboardDib(const StdPicturePtr &oPic, uint32_t lFormat, const char *sProcName);
 
     // --- composition and painting (alpha_image_paint.cpp) ---
     void pvInvalidate();

@@ -1,0 +1,165 @@
+// AlphaImage: the clipboard export. A picture, converted as the control converts its own, goes to
+// the clipboard as a 32-bpp device-independent bitmap that keeps its alpha (not premultiplied),
+// rows top-down: CF_DIB with a BITMAPINFOHEADER and three colour masks, or CF_DIBV5 with a
+// BITMAPV5HEADER that adds an alpha mask. The key colour is not applied: pixels of that colour go
+// out as they are.
+
+#include "alpha_image/alpha_image.h"
+
+#include "platform/core/platform_error.h"
+#include "platform/desktop/clipboard.h"
+#include "platform/desktop/global_memory.h"
+#include "platform/graphics/gdiplus.h"
+
+#include <exception>
+#include <limits>
+
+using namespace platform::graphics;
+namespace desktop = platform::desktop;
+using platform::PlatformError;
+
+namespace {
+
+constexpr uint32_t kRedMask = 0x00FF0000;
+constexpr uint32_t kGreenMask = 0x0000FF00;
+constexpr uint32_t kBlueMask = 0x000000FF;
+constexpr uint32_t kAlphaMask = 0xFF000000;
+
+// The version 5 header; every field after the masks stays 0 here (no colour space, end points,
+// gamma, intent or profile).
+struct BITMAPV5HEADER
+{
+    uint32_t bV5Size;
+    int32_t bV5Width;
+    int32_t bV5Height;
+    uint16_t bV5Planes;
+    uint16_t bV5BitCount;
+    uint32_t bV5Compression;
+    uint32_t bV5SizeImage;
+    int32_t bV5XPelsPerMeter;
+    int32_t bV5YPelsPerMeter;
+    uint32_t bV5ClrUsed;
+    uint32_t bV5ClrImportant;
+    uint32_t bV5RedMask;
+    uint32_t bV5GreenMask;
+    uint32_t bV5BlueMask;
+    uint32_t bV5AlphaMask;
+    uint32_t bV5CSType;
+    int32_t bV5Endpoints[9];
+    uint32_t bV5GammaRed;
+    uint32_t bV5GammaGreen;
+    uint32_t bV5GammaBlue;
+    uint32_t bV5Intent;
+    uint32_t bV5ProfileData;
+    uint32_t bV5ProfileSize;
+    uint32_t bV5Reserved;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "the block layout needs the 40-byte header");
+static_assert(sizeof(BITMAPV5HEADER) == 124, "the block layout needs the 124-byte header");
+
+constexpr int32_t kDibHeaderBytes = int32_t(sizeof(BITMAPINFOHEADER)) + 3 * 4; // header and masks
+constexpr int32_t kDibV5HeaderBytes = int32_t(sizeof(BITMAPV5HEADER));
+
+int32_t checkedInt32(int64_t value)
+{
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        throw PlatformError::overflow();
+    return int32_t(value);
+}
+
+// The header bytes of the block (masks included for CF_DIB) for the locked pixels.
+void writeHeader(uint8_t *block, uint32_t lFormat, int32_t lWidth, int32_t lHeight, int32_t lImageSize)
+{
+    if (lFormat == desktop::CF_DIBV5) {
+        BITMAPV5HEADER uHeader {};
+        uHeader.bV5Size = sizeof(BITMAPV5HEADER);
+        uHeader.bV5Width = lWidth;
+        uHeader.bV5Height = -lHeight; // rows top-down
+        uHeader.bV5Planes = 1;
+        uHeader.bV5BitCount = 32;
+        uHeader.bV5Compression = BI_BITFIELDS;
+        uHeader.bV5SizeImage = uint32_t(lImageSize);
+        uHeader.bV5RedMask = kRedMask;
+        uHeader.bV5GreenMask = kGreenMask;
+        uHeader.bV5BlueMask = kBlueMask;
+        uHeader.bV5AlphaMask = kAlphaMask;
+        desktop::RtlMoveMemory(block, &uHeader, sizeof(uHeader));
+        return;
+    }
+    BITMAPINFOHEADER uHeader {};
+    uHeader.biSize = sizeof(BITMAPINFOHEADER);
+    uHeader.biWidth = lWidth;
+    uHeader.biHeight = -lHeight; // rows top-down
+    uHeader.biPlanes = 1;
+    uHeader.biBitCount = 32;
+    uHeader.biCompression = BI_BITFIELDS;
+    uHeader.biSizeImage = uint32_t(lImageSize);
+    const uint32_t aMasks[3] = { kRedMask, kGreenMask, kBlueMask };
+    desktop::RtlMoveMemory(block, &uHeader, sizeof(uHeader));
+    desktop::RtlMoveMemory(block + sizeof(uHeader), aMasks, sizeof(aMasks));
+}
+
+} // namespace
+
+bool AlphaImage::GdipSetClipboardDib(const StdPicturePtr &oPic)
+{
+    return pvSetClipboardDib(oPic, desktop::CF_DIB, "GdipSetClipboardDib");
+}
+
+bool AlphaImage::GdipSetClipboardDibV5(const StdPicturePtr &oPic)
+{
+    return pvSetClipboardDib(oPic, desktop::CF_DIBV5, "GdipSetClipboardDibV5");
+}
+
+bool AlphaImage::pvSetClipboardDib(const StdPicturePtr &oPic, uint32_t lFormat, const char *sProcName)
+{
+    bool bResult = false;
+    GpBitmap *hBitmap = nullptr;
+    GpImageAttributes *hAttributes = nullptr; // made by the conversion, never applied here
+    BitmapData uData {};
+    desktop::HGLOBAL hMem = nullptr;
+    bool bClipboardOpen = false;
+
+    try {
+        const int32_t clrMask = MaskColor();
+        if (pvPreparePicture(oPic, clrMask, hBitmap, hAttributes)
+            && GdipBitmapLockBits(hBitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &uData)
+                == GpStatus::Ok) {
+            const int32_t lWidth = checkedInt32(uData.Width);
+            const int32_t lHeight = checkedInt32(uData.Height);
+            const int32_t lImageSize = checkedInt32(int64_t(uData.Stride) * lHeight);
+            const int32_t lHeaderSize = lFormat == desktop::CF_DIBV5 ? kDibV5HeaderBytes : kDibHeaderBytes;
+            const int32_t lBlockSize = checkedInt32(int64_t(lImageSize) + lHeaderSize);
+            // rows stored bottom-up would make a negative size: no block for them
+            if (lImageSize >= 0)
+                hMem = desktop::GlobalAlloc(
+                    desktop::GMEM_MOVEABLE | desktop::GMEM_DDESHARE, size_t(lBlockSize));
+            auto *pBlock = hMem ? static_cast<uint8_t *>(desktop::GlobalLock(hMem)) : nullptr;
+            if (pBlock) {
+                writeHeader(pBlock, lFormat, lWidth, lHeight, lImageSize);
+                desktop::RtlMoveMemory(pBlock + lHeaderSize, uData.Scan0, size_t(lImageSize));
+                desktop::GlobalUnlock(hMem);
+                bClipboardOpen = desktop::OpenClipboard(hWnd());
+                if (bClipboardOpen && desktop::EmptyClipboard() && desktop::SetClipboardData(lFormat, hMem)) {
+                    hMem = nullptr; // the clipboard's from now on
+                    bResult = true;
+                }
+            }
+        }
+    } catch (const std::exception &) {
+        pvRecordError(sProcName);
+        bResult = false;
+    }
+
+    if (bClipboardOpen)
+        desktop::CloseClipboard();
+    if (hMem)
+        desktop::GlobalFree(hMem);
+    if (uData.Scan0)
+        GdipBitmapUnlockBits(hBitmap, &uData);
+    if (hBitmap)
+        GdipDisposeImage(hBitmap);
+    if (hAttributes)
+        GdipDisposeImageAttributes(hAttributes);
+    return bResult;
+}
