@@ -48,10 +48,12 @@ void repair(Varnok &w, int16_t k, int16_t d1, int16_t d2)
     if (s.FinalPhase)
         return; // no repairs in the final phase; the choice was asked all the same
     PartCard &card = s.Vehicle(target);
+    // Capped before the line's pause, so that nothing drawn meanwhile shows more than MaxHP; the
+    // line names the whole amount all the same.
     card.HP = static_cast<int16_t>(card.HP + amount);
-    w.debug_txt(card.Name + QStringLiteral(" отремонтирован на ") + logNumber(amount), 10);
     if (card.HP > card.MaxHP)
         card.HP = card.MaxHP;
+    w.debug_txt(card.Name + QStringLiteral(" отремонтирован на ") + logNumber(amount), 10);
 }
 
 // What slot k does with the token its die selects.

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 namespace game::test {
 
@@ -27,6 +28,7 @@ BattleDriver::BattleDriver()
     rt::test::setClockScale(0.0);
     rt::test::setMsgBoxAnswerer([this](const QString &text, const QString &) {
         m_boxes << text;
+        m_logAtBox = log();
         return rt::vbOK;
     });
     rt::test::setEndObserver([this] { m_ended = true; });
@@ -58,8 +60,12 @@ bool BattleDriver::inputScript()
 {
     if (m_pumpObserver)
         m_pumpObserver();
+    if (rt::isEnding())
+        return false;
+    if (m_chatter && m_chatter())
+        return true;
     // A timed pause runs out by itself; only a wait with no timer counting down awaits a click.
-    if (rt::test::activeTimerCount() > 0 || rt::isEnding())
+    if (rt::test::activeTimerCount() > 0)
         return false;
     ++m_clickWaits;
     std::function<void()> action;
@@ -74,9 +80,14 @@ bool BattleDriver::inputScript()
                       << qPrintable(status());
         rt::End();
     }
+    post(std::move(action));
+    return true;
+}
+
+void BattleDriver::post(std::function<void()> action)
+{
     // Posted, so that the click runs from the event loop as a real one would.
     QMetaObject::invokeMethod(qApp, std::move(action), Qt::QueuedConnection);
-    return true;
 }
 
 void BattleDriver::settle()
@@ -316,6 +327,67 @@ QString BattleDriver::status()
     if (rt::isEnding() || !m_game->isLoaded())
         return {};
     return m_game->LB_Mess().caption();
+}
+
+void BattleDriver::runProgram(const std::function<void()> &step)
+{
+    QTimer idle;
+    idle.setInterval(0);
+    QObject::connect(&idle, &QTimer::timeout, [&step] {
+        if (rt::dispatchDepth() == 0 && !rt::isEnding())
+            step();
+    });
+    idle.start();
+    m_setupDone = false;
+    m_cycle = 0;
+    rt::run(m_game->form());
+}
+
+ScriptedPlayer::ScriptedPlayer(BattleDriver &driver, std::vector<PlannedTurn> plan)
+    : m_d(driver)
+    , m_plan(std::move(plan))
+{
+}
+
+void ScriptedPlayer::play()
+{
+    m_d.runProgram([this] { step(); });
+}
+
+void ScriptedPlayer::step()
+{
+    BattleState &s = m_d.state();
+    Varnok &game = m_d.game();
+    if (m_turn >= int(m_plan.size())) {
+        ADD_FAILURE() << "the battle outlasted its plan of " << m_plan.size() << " turns";
+        m_d.clickMenu(QStringLiteral("exit"), 2);
+        return;
+    }
+    const PlannedTurn &turn = m_plan[size_t(m_turn)];
+    if (s.UIMode == 4 && game.Command2().isEnabled()) {
+        std::vector<float> script;
+        for (int v : turn.playerDice)
+            script.push_back(rndForDie(v));
+        for (int v : turn.enemyDice)
+            script.push_back(rndForDie(v));
+        rt::test::setRandomScript(script);
+        m_d.pressRoll();
+    } else if (s.UIMode == 1 && game.Command1().isEnabled()) {
+        for (size_t i = 0; i < turn.placement.size(); ++i) {
+            if (turn.placement[i] != 0) {
+                m_d.clickDie(int(i) + 1);
+                m_d.clickSlot(turn.placement[i]);
+            }
+        }
+        for (int p : turn.picks)
+            m_d.thenEnemyAt(p);
+        ++m_turn;
+        m_d.pressGo();
+        const QStringList log = m_d.ended() ? m_d.logAtBox() : m_d.log();
+        EXPECT_EQ(log, turn.log) << "turn " << m_turn;
+        EXPECT_EQ(m_d.pendingActions(), 0) << "turn " << m_turn;
+        EXPECT_EQ(rt::test::randomScriptRemaining(), 0) << "turn " << m_turn;
+    }
 }
 
 } // namespace game::test

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <vector>
 
 namespace rt {
 class Control;
@@ -96,6 +97,11 @@ public:
     // Runs check once, when the enemy turn has just written its header: the player's part of the
     // turn is over and no enemy has acted yet (the turn's end overwrites the dice and more).
     void atEnemyTurn(std::function<void()> check);
+    // Asked on every pass of every wait, before anything else: returns true when it posted a click
+    // of its own (clicks at random moments, timed pauses included).
+    void onChatter(std::function<bool()> chatter) { m_chatter = std::move(chatter); }
+    // Posts an action to run from the event loop, as a real click would.
+    static void post(std::function<void()> action);
     // When set, answers a click wait whose queue is empty instead of failing the test.
     void onIdle(std::function<void()> chooser) { m_idleChooser = std::move(chooser); }
 
@@ -116,6 +122,13 @@ public:
     // Waits the game made with no queued action left (each failed the test unless onIdle).
     int clickWaits() const { return m_clickWaits; }
 
+    // Runs the program as its start-up does, with the game window as the start-up window, until
+    // the program ends. `step` is called from the event loop whenever no handler runs: it plays
+    // the part of the player that is not an answer to a prompt (the roll, the dice, "Ход").
+    void runProgram(const std::function<void()> &step);
+    // The log as it stood when the last message box was shown (the window is gone after it).
+    const QStringList &logAtBox() const { return m_logAtBox; }
+
 private:
     bool inputScript();
     void clickWindowless(rt::Control &control);
@@ -123,13 +136,44 @@ private:
     std::unique_ptr<Varnok> m_game;
     std::deque<std::function<void()>> m_actions;
     std::function<void()> m_pumpObserver;
+    std::function<bool()> m_chatter;
     std::function<void()> m_idleChooser;
     QStringList m_boxes;
+    QStringList m_logAtBox;
     bool m_ended = false;
     bool m_stuck = false;
     bool m_setupDone = false;
     int m_cycle = 0;
     int m_clickWaits = 0;
+};
+
+// One turn of a planned battle: the player's and then the enemy's dice, the slot of each player
+// die (0: left free), the enemy positions clicked when a target is asked, and the log the turn
+// leaves (at the message box, for the turn that ends the battle).
+struct PlannedTurn
+{
+    std::vector<int> playerDice;
+    std::vector<int> enemyDice;
+    std::vector<int> placement;
+    std::vector<int> picks;
+    QStringList log;
+};
+
+// A player that follows a plan from the start-up window to the end of the program: every roll,
+// every die laid, every target picked; after each "Ход" it compares the log with the plan's.
+class ScriptedPlayer
+{
+public:
+    ScriptedPlayer(BattleDriver &driver, std::vector<PlannedTurn> plan);
+    void play();
+    int turnsPlayed() const { return m_turn; }
+
+private:
+    void step();
+
+    BattleDriver &m_d;
+    std::vector<PlannedTurn> m_plan;
+    int m_turn = 0;
 };
 
 } // namespace game::test
