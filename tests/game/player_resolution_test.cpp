@@ -364,3 +364,40 @@ TEST_F(Resolution, GoDoesNothingBeforeTheRoll)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Resolution, VictoryAfterASlotEndsTheProgramBeforeLaterSlotsAndTheEnemyTurn)
+{
+    d.craft();
+    for (int e : { 1, 2, 6, 4, 5 })
+        s().EnemyCards(e).HP = 0;
+    s().EnemyCards(3).HP = 1; // the last enemy, "Баджер" at position 4
+    s().FinalPhase = kFlagTrue;
+    s().FinalPart = kFlagTrue;
+    d.run([this] { d.game().Showall(); });
+    d.rollAndPlace({ { 1, 1 }, { 5, 2 }, { 3, 3 } }); // A10, then adrenaline and L12 that never act
+    d.thenEnemyAt(4);
+    d.pressGo();
+    EXPECT_TRUE(d.ended());
+    EXPECT_EQ(d.messageBoxes(), QStringList({ str("Вы выиграли битву!") }));
+    EXPECT_EQ(
+        d.logAtBox(), header({ "Пушка готов выстрелить. Выберите врага", "Пушка наносит урон Баджер : 1" }));
+    EXPECT_EQ(s().AdrenalineNext, kFlagFalse);
+}
+
+TEST_F(Resolution, DefeatIsFoundAtTheTurnEndAfterTheEnemyTurn)
+{
+    d.craft();
+    s().Vehicle(1).HP = 0; // lost in the enemy's opening move: the battle went on until now
+    d.run([this] { d.game().Showall(); });
+    d.rollAndPlace({ { 3, 0 }, { 1, 0 }, { 3, 3 } }); // L12 on the sponsons still acts
+    d.pressGo();
+    EXPECT_TRUE(d.ended());
+    EXPECT_EQ(d.messageBoxes(), QStringList({ str("Вы проиграли битву!") }));
+    const QStringList log = d.logAtBox();
+    EXPECT_EQ(log.mid(0, 3), header({ "Спонсоны наносит урон Баджер : 1" }));
+    EXPECT_TRUE(log.contains(str("Враги"))); // the enemy turn ran before the defeat
+}
+
+} // namespace

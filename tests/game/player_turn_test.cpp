@@ -3,6 +3,7 @@
 
 #include "scripted_player.h"
 
+#include "platform/runtime/test_seams.h"
 #include "platform/runtime/windowed_controls.h"
 #include "platform/runtime/windowless_controls.h"
 
@@ -311,6 +312,44 @@ TEST_F(PlayerTurn, SelectionIsDroppedWhenTheNextTurnIsPrepared)
     EXPECT_EQ(s().DiceCount, 2);
     EXPECT_EQ(s().SelectedDie, 0);
     EXPECT_FALSE(d.game().LB_Cubic(3).isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlayerTurnSetUp, TurnButtonsIgnorePressesDuringTheEnemysOpeningMove)
+{
+    BattleDriver d;
+    std::vector<float> script;
+    for (int v = 1; v <= 6; ++v)
+        script.push_back(game::test::rndForDie(v)); // the column in catalogue order
+    script.push_back(0.95f); // the enemy opens
+    for (int v : { 1, 1, 2 })
+        script.push_back(game::test::rndForDie(v)); // three misses
+    rt::test::setRandomScript(script);
+    int presses = 0;
+    d.onChatter([&] {
+        if (!d.game().isLoaded() || !d.game().setupRunning())
+            return false;
+        ++presses;
+        BattleDriver::post([&d] {
+            d.pressRoll();
+            d.pressGo();
+        });
+        return true;
+    });
+    d.start();
+    EXPECT_GT(presses, 0);
+    EXPECT_FALSE(d.game().setupRunning());
+    EXPECT_EQ(rt::test::randomScriptRemaining(), 0);
+    const game::BattleState &s = d.state();
+    EXPECT_EQ(s.UIMode, 4);
+    EXPECT_EQ(s.DiceCount, 3);
+    EXPECT_TRUE(d.game().Command2().isEnabled());
+    EXPECT_FALSE(d.game().Command1().isEnabled());
+    EXPECT_EQ(d.log().value(1), QStringLiteral("Враги"));
+    EXPECT_FALSE(d.log().contains(QStringLiteral("Игрок")));
 }
 
 } // namespace
