@@ -137,7 +137,8 @@ double UserControl::ScaleY(double height, int32_t fromScale, int32_t toScale) co
 
 HWND UserControl::ContainerHwnd() const
 {
-    // The desktop layer maps widgets to window handles; a form seen from here only has a widget.
+    // A window handle is its widget's address as a number, the value the desktop layer's hwndOf
+    // gives, which checks it against the live widgets before any use.
     QWidget *window = form().window();
     return window ? HWND(reinterpret_cast<uintptr_t>(window)) : 0;
 }
