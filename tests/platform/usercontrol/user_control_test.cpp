@@ -135,7 +135,8 @@ TEST_F(UserControlTest, APictureInTheBagIsReadAsAPictureObject)
 TEST_F(UserControlTest, AnUnloadablePictureRaisesItsErrorOnlyWhenRead)
 {
     load(QStringLiteral("  bag.picture = picture(/nonexistent/p.png)\n"));
-    EXPECT_TRUE(probe().readError.startsWith(QStringLiteral("File not found"))) << probe().readError.toStdString();
+    EXPECT_TRUE(probe().readError.startsWith(QStringLiteral("File not found")))
+        << probe().readError.toStdString();
 }
 
 TEST_F(UserControlTest, TerminateRunsOnceWhenTheFormGoes)
