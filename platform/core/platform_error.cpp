@@ -37,8 +37,8 @@ PlatformError PlatformError::objectRequired()
 
 PlatformError PlatformError::fromResultCode(int32_t code, const QString &meaning)
 {
-    QString text = QStringLiteral("Result code 0x%1").arg(quint32(code), 8, 16, QLatin1Char('0')).toUpper();
-    text.replace(QLatin1String("0X"), QLatin1String("0x"));
+    QString text = QStringLiteral("Result code 0x")
+        + QStringLiteral("%1").arg(quint32(code), 8, 16, QLatin1Char('0')).toUpper();
     if (!meaning.isEmpty())
         text += QStringLiteral(": ") + meaning;
     PlatformError error(ResultCode, text);
