@@ -395,10 +395,19 @@ private:
     QStringList m_failures;
 };
 
-TEST(Soak, RandomBattlesAtEveryLevelKeepTheStateSoundAndAlwaysEnd)
+// The battles are shared among a few shards with seeds of their own, so that a parallel test run
+// plays them side by side.
+constexpr int kShards = 4;
+
+class Soak : public testing::TestWithParam<int>
 {
-    const int wanted = envInt("VARNOK_SOAK_BATTLES", 2000);
-    const quint32 firstSeed = quint32(envInt("VARNOK_SOAK_SEED", 20261217));
+};
+
+TEST_P(Soak, RandomBattlesAtEveryLevelKeepTheStateSoundAndAlwaysEnd)
+{
+    const int shard = GetParam();
+    const int wanted = (envInt("VARNOK_SOAK_BATTLES", 2000) + kShards - 1) / kShards;
+    const quint32 firstSeed = quint32(envInt("VARNOK_SOAK_SEED", 20261217)) + quint32(shard) * 1000003u;
     QElapsedTimer clock;
     clock.start();
     int battles = 0;
@@ -434,11 +443,14 @@ TEST(Soak, RandomBattlesAtEveryLevelKeepTheStateSoundAndAlwaysEnd)
     EXPECT_GE(battles, wanted);
     EXPECT_EQ(endings[size_t(Ending::Running)], 0);
     EXPECT_GT(endings[size_t(Ending::MessageBox)], 0);
-    EXPECT_GT(endings[size_t(Ending::NewGame)], 0);
+    if (wanted >= 250) // a new game is a rare click: a short run may see none
+        EXPECT_GT(endings[size_t(Ending::NewGame)], 0);
     for (int setting = 0; setting < 6; ++setting)
         EXPECT_GT(perSetting[size_t(setting)], 0) << "level " << setting % 3 << ", AI " << setting / 3;
-    std::printf("soak: %d battles, %ld clicks in %.1f s: %d message boxes, %d new games, %d exits\n", battles,
-        clicks, double(clock.elapsed()) / 1000.0, endings[1], endings[2], endings[3]);
+    std::printf("soak shard %d: %d battles, %ld clicks in %.1f s: %d message boxes, %d new games, %d exits\n",
+        shard, battles, clicks, double(clock.elapsed()) / 1000.0, endings[1], endings[2], endings[3]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, Soak, testing::Range(0, kShards));
 
 } // namespace
