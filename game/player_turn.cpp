@@ -64,8 +64,7 @@ void Varnok::Command2_Click()
     Command2().setEnabled(false);
     if (s.FinalPhase) {
         debug_txt(QStringLiteral("Ремонт недоступен в финале!"), 10);
-    } else if (fullDiceCount(s) - s.DiceCount > 0) {
-        const int wanted = fullDiceCount(s) - s.DiceCount;
+    } else if (const int wanted = fullDiceCount(s) - s.DiceCount; wanted > 0) {
         s.UIMode = 2;
         // Every repair needs a slot that is alive and not yet repaired this turn. With more dice
         // kept back than such slots the last pick could never be answered, so the surplus buys

@@ -443,8 +443,9 @@ TEST_P(Soak, RandomBattlesAtEveryLevelKeepTheStateSoundAndAlwaysEnd)
     EXPECT_GE(battles, wanted);
     EXPECT_EQ(endings[size_t(Ending::Running)], 0);
     EXPECT_GT(endings[size_t(Ending::MessageBox)], 0);
-    if (wanted >= 250) // a new game is a rare click: a short run may see none
+    if (wanted >= 250) { // a new game is a rare click: a short run may see none
         EXPECT_GT(endings[size_t(Ending::NewGame)], 0);
+    }
     for (int setting = 0; setting < 6; ++setting)
         EXPECT_GT(perSetting[size_t(setting)], 0) << "level " << setting % 3 << ", AI " << setting / 3;
     std::printf("soak shard %d: %d battles, %ld clicks in %.1f s: %d message boxes, %d new games, %d exits\n",
