@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <map>
 #include <set>
 
 using game::BattleState;
@@ -135,6 +136,8 @@ public:
     int clicks() const { return m_totalClicks; }
     const std::array<int, 4> &endings() const { return m_endings; }
     const QStringList &failures() const { return m_failures; }
+    // How often each prompt of the status line was answered by a click.
+    const std::map<QString, int> &prompts() const { return m_prompts; }
 
 private:
     int rnd(int n) { return int(m_gen() % quint32(n)); }
@@ -371,7 +374,12 @@ private:
     }
 
     // A click wait of the game with nothing queued.
-    void answer() { randomClick(); }
+    void answer()
+    {
+        if (gameShown())
+            m_prompts[game().LB_Mess().caption()]++;
+        randomClick();
+    }
 
     // Now and then a click in the middle of anything, timed pauses included.
     bool chatter()
@@ -393,6 +401,7 @@ private:
     Ending m_ending = Ending::Running;
     std::array<int, 4> m_endings {};
     QStringList m_failures;
+    std::map<QString, int> m_prompts;
 };
 
 // The battles are shared among a few shards with seeds of their own, so that a parallel test run
@@ -415,6 +424,7 @@ TEST_P(Soak, RandomBattlesAtEveryLevelKeepTheStateSoundAndAlwaysEnd)
     std::array<int, 4> endings {};
     std::array<int, 6> perSetting {};
     QStringList failures;
+    std::map<QString, int> prompts;
     for (quint32 run = 0; battles < wanted && failures.isEmpty(); ++run) {
         rt::test::resetForTests();
         BattleDriver d;
@@ -436,6 +446,8 @@ TEST_P(Soak, RandomBattlesAtEveryLevelKeepTheStateSoundAndAlwaysEnd)
         for (size_t i = 0; i < endings.size(); ++i)
             endings[i] += player.endings()[i];
         failures << player.failures();
+        for (const auto &[prompt, count] : player.prompts())
+            prompts[prompt] += count;
         if (played == 0)
             failures << QStringLiteral("run %1 (seed %2) played no battle").arg(run).arg(firstSeed + run);
     }
@@ -448,6 +460,10 @@ TEST_P(Soak, RandomBattlesAtEveryLevelKeepTheStateSoundAndAlwaysEnd)
     }
     for (int setting = 0; setting < 6; ++setting)
         EXPECT_GT(perSetting[size_t(setting)], 0) << "level " << setting % 3 << ", AI " << setting / 3;
+    if (qEnvironmentVariableIsSet("VARNOK_SOAK_TRACE")) {
+        for (const auto &[prompt, count] : prompts)
+            std::printf("  %6d click waits at \"%s\"\n", count, qPrintable(prompt));
+    }
     std::printf("soak shard %d: %d battles, %ld clicks in %.1f s: %d message boxes, %d new games, %d exits\n",
         shard, battles, clicks, double(clock.elapsed()) / 1000.0, endings[1], endings[2], endings[3]);
 }
