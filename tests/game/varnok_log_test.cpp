@@ -8,6 +8,7 @@
 #include "platform/runtime/windowless_host.h"
 
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -72,6 +73,61 @@ TEST_F(VarnokLog, SleepOfZeroOrLessStillEnds)
     EXPECT_FALSE(game().Timer1().isEnabled());
     EXPECT_EQ(game().LB_Mess().caption(), QStringLiteral("a"));
 }
+
+// What the player sees of the log: light grey text on black, painted by the real game window
+// (with the picture controls and the picture-clip sheet of the game), not by a bare form.
+struct LogLook
+{
+    const char *name;
+    bool focused; // the player clicked into the log
+};
+
+void PrintTo(const LogLook &look, std::ostream *os)
+{
+    *os << look.name;
+}
+
+class VarnokLogLook : public VarnokLog, public testing::WithParamInterface<LogLook>
+{
+};
+
+TEST_P(VarnokLogLook, LogIsPaintedLightGreyOnBlackInTheGameWindow)
+{
+    handler([&] {
+        game().debug_txt(QStringLiteral("Игрок"));
+        game().debug_txt(QStringLiteral("Пушка наносит урон Бур : 1"));
+    });
+    QPlainTextEdit *editor = game().TXT_Debug().editor();
+    if (GetParam().focused)
+        editor->setFocus();
+    QCoreApplication::processEvents();
+    const QImage shot = form().window()->grab().toImage();
+    const QRect log(editor->mapTo(form().window(), QPoint(0, 0)), editor->size());
+    ASSERT_TRUE(shot.rect().contains(log));
+
+    // Below the two lines: nothing but the back colour.
+    EXPECT_EQ(QColor(shot.pixel(log.center().x(), log.bottom() - 20)), QColor(Qt::black));
+
+    // The band of the first line, inside the frame: mostly black, the strokes light grey.
+    const QRect band = QRect(log.left() + 3, log.top() + 3, log.width() - 6, 16);
+    int dark = 0, total = 0, brightest = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const int grey = qGray(shot.pixel(x, y));
+            dark += grey < 0x40;
+            brightest = std::max(brightest, grey);
+            ++total;
+        }
+    }
+    EXPECT_GT(dark * 10, total * 7) << "the log's back is black, not "
+                                    << qPrintable(QColor(shot.pixel(band.center())).name());
+    EXPECT_GE(brightest, 0xC0) << "the text is light";
+    EXPECT_LE(brightest, 0xE8) << "light grey (E0E0E0), not white";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, VarnokLogLook,
+    testing::Values(LogLook { "Loaded", false }, LogLook { "Focused", true }),
+    [](const testing::TestParamInfo<LogLook> &info) { return std::string(info.param.name); });
 
 struct BurstSeen
 {
