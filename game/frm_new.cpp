@@ -6,9 +6,6 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/windowed_controls.h"
 
-#include <QPalette>
-#include <QWidget>
-
 namespace game {
 
 FRM_New::FRM_New(Varnok &game)
@@ -25,24 +22,6 @@ FRM_New::~FRM_New() = default;
 void FRM_New::Show()
 {
     m_form->show();
-    showIndicators();
-}
-
-void FRM_New::showIndicators()
-{
-    // The choices sit on black, and the runtime gives the round and square marks the black back
-    // colour too, so an unchosen option and the unchecked box could not be seen. Give the marks
-    // a light face and a dark dot.
-    for (rt::Control *control : m_form->controls()) {
-        const bool choice
-            = control->kind() == rt::ControlKind::Option || control->kind() == rt::ControlKind::CheckBox;
-        if (!choice || !control->widget())
-            continue;
-        QPalette palette = control->widget()->palette();
-        palette.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
-        palette.setColor(QPalette::Text, QColor(0x10, 0x10, 0x10)); // the dot and the tick
-        control->widget()->setPalette(palette);
-    }
 }
 
 void FRM_New::Hide()

@@ -44,8 +44,6 @@ public:
     rt::CommandButton &Command1();
 
 private:
-    void showIndicators();
-
     Varnok &m_game; // not owned: the game window owns this dialog
     std::unique_ptr<rt::Form> m_form;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 #include <qdrawutil.h>
 
 namespace rt {
@@ -292,12 +293,45 @@ void TextBox::copyPropertiesTo(Control &target) const
 // ---- OptionButton ----
 
 namespace {
-// The whole rectangle of an option button or a check box takes the click, not only the
-// indicator and the text as Qt's styles would have it.
-template <class Base> class WholeRectButton : public Base
+
+// The desktop draws the round and square marks of option buttons and check boxes in its own
+// window colours, never in the control's back colour: a mark on a black dialog would otherwise
+// vanish, and a white one on a white dialog would have no ring. Only the colours handed to the
+// style for this painting change, so the control's palette keeps its back and fore colours.
+void giveMarkDesktopColours(QPalette &pal)
+{
+    auto ole = [](uint32_t c) { return platform::oleColorToQColor(c); };
+    for (auto group : { QPalette::Active, QPalette::Inactive }) {
+        pal.setColor(group, QPalette::Base, ole(0x80000005u)); // window background: the inside
+        pal.setColor(group, QPalette::Text, ole(0x80000008u)); // window text: the dot or tick
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Base, ole(0x8000000Fu)); // button face
+    pal.setColor(QPalette::Disabled, QPalette::Text, ole(0x80000011u)); // grey text
+    // The ring: the 3-D shades for styles that draw a sunken frame, and a mid grey Window for
+    // those that draw it a shade darker than Window (Fusion: the window frame grey, 0x646464).
+    pal.setColor(QPalette::Light, ole(0x80000014u));
+    pal.setColor(QPalette::Midlight, ole(0x80000016u));
+    pal.setColor(QPalette::Dark, ole(0x80000010u));
+    pal.setColor(QPalette::Shadow, ole(0x80000015u));
+    pal.setColor(QPalette::Mid, ole(0x80000010u));
+    pal.setColor(QPalette::Window, QColor(0x8C, 0x8C, 0x8C));
+}
+
+// An option button or a check box: the whole rectangle takes the click, not only the mark and
+// the caption as Qt's styles would have it, and the mark keeps the desktop's colours. The
+// control's own back colour is painted by the widget's background fill before this.
+template <class Base, QStyle::ControlElement element> class ChoiceWidget : public Base
 {
 protected:
     bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        giveMarkDesktopColours(opt.palette); // the caption keeps WindowText, the fore colour
+        p.drawControl(element, opt);
+    }
 };
 } // namespace
 
@@ -305,7 +339,7 @@ OptionButton::OptionButton(Form &form, Frame *container, const QString &name, in
     : WindowedControl(ControlKind::Option, form, container, name, index)
 {
     // Qt makes the radio buttons of one parent widget exclusive: one group per container.
-    auto *r = new WholeRectButton<QRadioButton>;
+    auto *r = new ChoiceWidget<QRadioButton, QStyle::CE_RadioButton>;
     adoptWidget(r);
     QObject::connect(r, &QRadioButton::clicked, r, [this](bool checked) {
         if (checked)
@@ -369,7 +403,7 @@ void OptionButton::copyPropertiesTo(Control &target) const
 CheckBox::CheckBox(Form &form, Frame *container, const QString &name, int index)
     : WindowedControl(ControlKind::CheckBox, form, container, name, index)
 {
-    auto *c = new WholeRectButton<QCheckBox>;
+    auto *c = new ChoiceWidget<QCheckBox, QStyle::CE_CheckBox>;
     adoptWidget(c);
     QObject::connect(c, &QCheckBox::clicked, c, [this] { raiseEvent(QStringLiteral("Click")); });
 }

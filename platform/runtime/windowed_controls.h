@@ -97,7 +97,9 @@ private:
 };
 
 // An option button; the option buttons of one container form one group with exactly one chosen.
-// Raises Click when the player (or click()) chooses it.
+// Raises Click when the player (or click()) chooses it. The back and fore colours paint the
+// control and its caption; the round mark keeps the desktop's window colours whatever they are,
+// so it stays readable on any back colour.
 class OptionButton : public WindowedControl
 {
 public:
@@ -118,7 +120,8 @@ private:
 };
 
 // A check box with Value 0 (clear), 1 (checked) or 2 (greyed). Raises Click when the player
-// (or click()) toggles it.
+// (or click()) toggles it. Its square mark, like the option button's, keeps the desktop's window
+// colours whatever the back colour.
 class CheckBox : public WindowedControl
 {
 public:

@@ -1,3 +1,4 @@
+#include "platform/core/ole_color.h"
 #include "platform/core/platform_error.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/runtime.h"
@@ -9,6 +10,10 @@
 
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rt;
@@ -256,5 +261,91 @@ TEST_F(Controls, GeometryIsKeptInTheContainersUnitsAndBadValuesChangeNothing)
     EXPECT_DOUBLE_EQ(die.top(), 300);
     EXPECT_THROW(die.zOrder(2), platform::PlatformError);
 }
+
+// The round and square marks stay readable whatever the control's back colour, as the desktop
+// draws them in its own window colours: the clear mark stands out from the back, and choosing
+// it draws a dot or tick that stands out from the clear mark.
+struct MarkCase
+{
+    const char *name;
+    const char *backColor;
+    bool checkBox;
+};
+
+void PrintTo(const MarkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ChoiceMark : public ::testing::TestWithParam<MarkCase>
+{
+protected:
+    void SetUp() override { test::resetForTests(); }
+    void TearDown() override
+    {
+        form.reset();
+        test::resetForTests();
+    }
+
+    // Pixels of the mark that differ from colour by more than a third of the full range.
+    static int standingOut(const QImage &shot, const QRect &mark, const std::function<QRgb(int, int)> &colour)
+    {
+        int n = 0;
+        for (int y = mark.top(); y <= mark.bottom(); ++y) {
+            for (int x = mark.left(); x <= mark.right(); ++x) {
+                const QRgb a = shot.pixel(x, y), b = colour(x, y);
+                n += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                        + std::abs(qBlue(a) - qBlue(b))
+                    > 255;
+            }
+        }
+        return n;
+    }
+    std::unique_ptr<Form> form;
+};
+
+TEST_P(ChoiceMark, MarkStandsOutFromTheBackColourClearAndChosen)
+{
+    const MarkCase &c = GetParam();
+    const QString kind = c.checkBox ? QStringLiteral("checkbox") : QStringLiteral("option");
+    form = testsupport::formFromText(QStringLiteral("form M\nclient = 160, 40\nscalemode = pixels\n"
+                                                    "backcolor = %1\ncontrol %2 X\n place = 0, 0\n"
+                                                    " size = 150, 25\n caption = \"Легкая\"\n"
+                                                    " backcolor = %1\n forecolor = &H8000000B&\n")
+                                         .arg(QLatin1String(c.backColor), kind));
+    form->show();
+    Control &control = form->control(QStringLiteral("X"));
+    QWidget *w = control.widget();
+    ASSERT_NE(w, nullptr);
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    const QRect mark = w->style()->subElementRect(
+        c.checkBox ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, w);
+    ASSERT_FALSE(mark.isEmpty());
+
+    const QImage clear = w->grab().toImage();
+    const QRgb back = clear.pixel(w->width() - 2, w->height() / 2);
+    EXPECT_EQ(QColor(back),
+        platform::oleColorToQColor(uint32_t(QString::fromLatin1(c.backColor).mid(2, 8).toUInt(nullptr, 16))));
+    EXPECT_GE(standingOut(clear, mark, [back](int, int) { return back; }), 20)
+        << "the clear mark is lost in the back colour";
+
+    if (c.checkBox)
+        form->checkBox(QStringLiteral("X")).setValue(1);
+    else
+        form->option(QStringLiteral("X")).setValue(true);
+    const QImage chosen = w->grab().toImage();
+    EXPECT_GE(standingOut(chosen, mark, [&clear](int x, int y) { return clear.pixel(x, y); }), 6)
+        << "the dot or tick cannot be told from the clear mark";
+}
+
+INSTANTIATE_TEST_SUITE_P(BackColours, ChoiceMark,
+    testing::Values(MarkCase { "OptionOnBlack", "&H00000000&", false },
+        MarkCase { "CheckBoxOnBlack", "&H00000000&", true },
+        MarkCase { "OptionOnWhite", "&H00FFFFFF&", false },
+        MarkCase { "CheckBoxOnWhite", "&H00FFFFFF&", true },
+        MarkCase { "OptionOnNavy", "&H00800000&", false },
+        MarkCase { "CheckBoxOnButtonFace", "&H8000000F&", true }),
+    [](const testing::TestParamInfo<MarkCase> &info) { return std::string(info.param.name); });
 
 } // namespace
