@@ -204,6 +204,7 @@ void AlphaImage::Paint()
     HGDIOBJ hPrevBitmap = nullptr;
     try {
         bool bPainted = false;
+        const bool bRecomposed = !m_IsComposed; // the paint below composes afresh
         const HDC hTargetDC = hDC();
         if (m_AutoRedraw) {
             hMemDC = CreateCompatibleDC(hTargetDC);
@@ -247,7 +248,7 @@ void AlphaImage::Paint()
         if (hWnd() != 0)
             GdipUpdateLayeredWindow(hWnd());
         if (pvContainerIsLayered())
-            GdipUpdateLayeredWindow(ContainerHwnd());
+            pvUpdateLayeredContainer(bRecomposed);
     } catch (const std::exception &) {
         pvRecordError("UserControl_Paint");
     }

@@ -1,0 +1,209 @@
+// AlphaImage layered-window painting: the style change, the client rectangle mapped to the
+// parent, the constant alpha from Opacity, the failure paths, and the call from the control's own
+// painting for a layered container.
+
+#include "alpha_image_host.h"
+
+#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/user32.h"
+#include "platform/graphics/graphics_test.h"
+#include "platform/picture/std_picture.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace desk = platform::desktop;
+namespace gfx = platform::graphics;
+using platform::picture::pictureFromImageAsBitmap;
+
+namespace {
+
+constexpr int32_t kOtherStyleBits = 0x00000120;
+
+// A 40 x 40 control showing an opaque 40 x 40 picture (blue mark top left, green elsewhere), composed,
+// and a 20 x 10 child window of the form at (5, 7) to paint on.
+class LayeredWindow : public ::testing::Test
+{
+protected:
+    explicit LayeredWindow(HostOptions options = withSize(QSize(40, 40)))
+        : host(options)
+    {
+        img().setOffersControlExtender(false);
+        img().setPicture(pictureFromImageAsBitmap(markedImage(40, 40), false));
+        host.grab(); // composes
+        target = new QWidget(host.form().window());
+        target->setGeometry(5, 7, 20, 10);
+        target->show();
+        hwnd = desk::hwndOf(target);
+    }
+    void TearDown() override
+    {
+        desk::clearDesktopFaults();
+        gfx::test::clearFailures();
+    }
+    static HostOptions withSize(QSize size)
+    {
+        HostOptions options;
+        options.controlPixels = size;
+        return options;
+    }
+    AlphaImage &img() { return host.image(); }
+
+    AlphaImageHost host;
+    QWidget *target = nullptr; // owned by the form's window
+    desk::HWND hwnd = 0;
+};
+
+TEST_F(LayeredWindow, MakesTheWindowLayeredKeepingItsOtherStyleBits)
+{
+    desk::SetWindowLongA(hwnd, desk::GWL_EXSTYLE, kOtherStyleBits);
+    EXPECT_TRUE(img().GdipUpdateLayeredWindow(hwnd));
+    EXPECT_EQ(desk::GetWindowLongA(hwnd, desk::GWL_EXSTYLE), kOtherStyleBits | desk::WS_EX_LAYERED);
+}
+
+TEST_F(LayeredWindow, AnAlreadyLayeredWindowKeepsItsStyle)
+{
+    desk::SetWindowLongA(hwnd, desk::GWL_EXSTYLE, kOtherStyleBits | desk::WS_EX_LAYERED);
+    // a write of the style would fail now and show as a changed value; there is none
+    desk::injectDesktopFailure(desk::DesktopOperation::SetWindowLongA);
+    EXPECT_TRUE(img().GdipUpdateLayeredWindow(hwnd));
+    EXPECT_EQ(desk::GetWindowLongA(hwnd, desk::GWL_EXSTYLE), kOtherStyleBits | desk::WS_EX_LAYERED);
+}
+
+TEST_F(LayeredWindow, ShowsTheComposedPictureAtTheWindowsClientSizeAndPlace)
+{
+    ASSERT_TRUE(img().GdipUpdateLayeredWindow(hwnd));
+    const QImage shown = desk::layeredWindowImage(hwnd);
+    EXPECT_EQ(shown.size(), QSize(20, 10)); // the client size, not the 40 x 40 composed bitmap
+    EXPECT_EQ(target->geometry(), QRect(5, 7, 20, 10));
+    EXPECT_EQ(shown.pixel(0, 0), 0xFF0000FFu); // the blue mark of the top-left corner
+    EXPECT_EQ(shown.pixel(19, 9), 0xFF00FF00u);
+}
+
+struct OpacityCase
+{
+    float opacity;
+    int alpha;
+};
+
+class LayeredOpacity : public LayeredWindow, public ::testing::WithParamInterface<OpacityCase>
+{
+};
+
+TEST_P(LayeredOpacity, TheConstantAlphaIsOpacityTimes255RoundedHalfToEven)
+{
+    img().setOpacity(GetParam().opacity);
+    host.grab();
+    ASSERT_TRUE(img().GdipUpdateLayeredWindow(hwnd));
+    EXPECT_EQ(qAlpha(desk::layeredWindowImage(hwnd).pixel(10, 5)), GetParam().alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlphaImageLayered, LayeredOpacity,
+    ::testing::Values(OpacityCase { 0.0f, 0 }, OpacityCase { 0.5f, 128 }, OpacityCase { 1.0f, 255 }),
+    [](const auto &info) { return "alpha_" + std::to_string(info.param.alpha); });
+
+TEST_F(LayeredWindow, ARefusedUpdateStillAnswersTrue)
+{
+    desk::injectDesktopFailure(desk::DesktopOperation::UpdateLayeredWindow);
+    EXPECT_TRUE(img().GdipUpdateLayeredWindow(hwnd));
+    EXPECT_TRUE(desk::layeredWindowImage(hwnd).isNull());
+    EXPECT_TRUE(img().LastError().isEmpty());
+}
+
+struct PlatformFailure
+{
+    const char *name;
+    std::function<void()> arm;
+};
+
+void PrintTo(const PlatformFailure &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LayeredFailure : public LayeredWindow, public ::testing::WithParamInterface<PlatformFailure>
+{
+};
+
+TEST_P(LayeredFailure, AnswersFalseLayeredButWithoutNewContentAndNothingRecordedOrLeaked)
+{
+    const int objects = gfx::test::liveObjects().total();
+    GetParam().arm();
+    EXPECT_FALSE(img().GdipUpdateLayeredWindow(hwnd));
+    EXPECT_TRUE(desk::GetWindowLongA(hwnd, desk::GWL_EXSTYLE) & desk::WS_EX_LAYERED);
+    EXPECT_TRUE(desk::layeredWindowImage(hwnd).isNull());
+    EXPECT_TRUE(img().LastError().isEmpty());
+    EXPECT_EQ(gfx::test::liveObjects().total(), objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlphaImageLayered, LayeredFailure,
+    ::testing::Values(
+        PlatformFailure { "screen_dc", [] { desk::injectDesktopFailure(desk::DesktopOperation::GetDC); } },
+        PlatformFailure { "memory_dc", [] { gfx::test::failNext("CreateCompatibleDC"); } },
+        PlatformFailure { "gdi_bitmap", [] { gfx::test::failNext("GdipCreateHBITMAPFromBitmap"); } },
+        PlatformFailure { "select", [] { gfx::test::failNext("SelectObject"); } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AlphaImageLayeredWindow, WithoutAComposedBitmapAnswersFalseAndRecordsNothing)
+{
+    // A control of no width cannot compose its picture.
+    HostOptions options;
+    options.controlPixels = QSize(0, 30);
+    AlphaImageHost host(options);
+    host.image().setOffersControlExtender(false);
+    host.grab();
+    ASSERT_EQ(Access::composedBitmap(host.image()), nullptr);
+    QWidget target(host.form().window());
+    target.resize(10, 10);
+    EXPECT_FALSE(host.image().GdipUpdateLayeredWindow(desk::hwndOf(&target)));
+    EXPECT_TRUE(host.image().LastError().isEmpty());
+}
+
+TEST(AlphaImageLayeredWindow, AnOpacityBeyondOneFromTheSavedPropertiesIsAnOverflow)
+{
+    HostOptions options;
+    options.controlPixels = QSize(30, 30);
+    options.bagLines = { QStringLiteral("opacity = 2") };
+    AlphaImageHost host(options);
+    host.grab();
+    ASSERT_EQ(host.image().Opacity(), 2.0f);
+    QWidget target(host.form().window());
+    target.resize(10, 10);
+    const desk::HWND hwnd = desk::hwndOf(&target);
+    EXPECT_FALSE(host.image().GdipUpdateLayeredWindow(hwnd));
+    EXPECT_EQ(host.image().LastError(), QStringLiteral("Overflow"));
+    EXPECT_TRUE(desk::layeredWindowImage(hwnd).isNull());
+}
+
+TEST(AlphaImageLayeredWindow, EveryPaintRefreshesALayeredContainer)
+{
+    // The control covers the whole 400 x 400 client area of its form, so the container's client
+    // rectangle lies inside the composed bitmap.
+    HostOptions options;
+    options.controlPixels = QSize(400, 400);
+    options.place = QPoint(0, 0);
+    AlphaImageHost host(options);
+    AlphaImage &img = host.image();
+    img.setOffersControlExtender(false);
+    img.setPicture(pictureFromImageAsBitmap(markedImage(400, 400), false));
+    const desk::HWND container = img.ContainerHwnd();
+    desk::SetWindowLongA(container, desk::GWL_EXSTYLE, desk::WS_EX_LAYERED);
+    host.grab();
+    QImage shown = desk::layeredWindowImage(container);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(5, 5), 0xFF0000FFu);
+
+    img.setOpacity(0.5f);
+    host.grab();
+    shown = desk::layeredWindowImage(container);
+    EXPECT_EQ(qAlpha(shown.pixel(200, 200)), 128);
+    // The container's repaint for that update paints the control again; the two must settle
+    // instead of repainting each other for ever.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(qAlpha(desk::layeredWindowImage(container).pixel(200, 200)), 128);
+    EXPECT_TRUE(img.LastError().isEmpty());
+}
+
+} // namespace
