@@ -151,8 +151,17 @@ protected:
         if (isDown())
             textRect.translate(1, 1);
         p.setFont(font());
-        p.setPen(isEnabled() ? platform::oleColorToQColor(m_owner->m_foreColor) : QColor(128, 128, 128));
-        p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, text());
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        if (isEnabled()) {
+            p.setPen(platform::oleColorToQColor(m_owner->m_foreColor));
+        } else {
+            // Disabled, the desktop embosses the caption: a highlight one pixel down and right,
+            // the grey text over it. Flat grey alone is hard to read on a light face picture.
+            p.setPen(platform::oleColorToQColor(0x80000014u)); // button highlight
+            p.drawText(textRect.translated(1, 1), flags, text());
+            p.setPen(platform::oleColorToQColor(0x80000011u)); // grey text
+        }
+        p.drawText(textRect, flags, text());
         if (hasFocus()) {
             QStyleOptionFocusRect opt;
             opt.initFrom(this);

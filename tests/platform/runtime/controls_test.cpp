@@ -181,6 +181,33 @@ TEST_F(Controls, ADisabledButtonTakesNoClick)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Controls, ADisabledGraphicalButtonEmbossesItsCaptionOnTheFace)
+{
+    auto game = testsupport::formFromText(
+        QStringLiteral("form G\nclient = 120, 50\nscalemode = pixels\ncontrol button B\n place = 0, 0\n"
+                       " size = 98, 33\n caption = \"Ход\"\n style = graphical\n backcolor = &H00FFFFFF&\n"
+                       " font = \"Times New Roman\", 18, bold\n"));
+    game->show();
+    CommandButton &b = game->button(QStringLiteral("B"));
+    QImage face(98, 33, QImage::Format_RGB32);
+    face.fill(QColor(0xC8, 0xB4, 0x8C)); // a light face picture
+    b.setFacePicture(face);
+    b.setEnabled(false);
+    const QImage shot = b.widget()->grab().toImage();
+    int highlight = 0, grey = 0;
+    const QRect inside = shot.rect().adjusted(3, 3, -3, -3); // within the shaded edge
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            highlight += c.red() >= 0xF0 && c.green() >= 0xF0 && c.blue() >= 0xF0;
+            grey += std::abs(c.red() - 0x6D) < 0x18 && std::abs(c.green() - 0x6D) < 0x18
+                && std::abs(c.blue() - 0x6D) < 0x18;
+        }
+    }
+    EXPECT_GE(highlight, 15) << "the highlight under the caption";
+    EXPECT_GE(grey, 30) << "the caption in grey text";
+}
+
 TEST_F(Controls, TheTextBoxKeepsItsLineEndsAndHasNoScrollBars)
 {
     TextBox &log = form->textBox(QStringLiteral("TXT_Debug"));
