@@ -21,7 +21,7 @@ using platform::picture::StdPicturePtr;
 namespace {
 
 constexpr uint32_t kSeed = 20261217;
-constexpr int kMutantsPerSeed = 1200;
+constexpr int kMutantsPerSeed = 2000;
 constexpr int kTruncationsPerSeed = 96;
 // Far below the CTest time-out, also under the sanitizers.
 constexpr qint64 kBudgetMs = 25000;
