@@ -4,6 +4,8 @@
 // varnok_battle.png      a board drawn from a crafted mid-battle state
 // varnok_help.png        the help frame over the board
 // frm_new.png            the new-game dialog
+// It also prints the measured colours of the battle log: a picture viewer that shrinks or
+// re-encodes the whole window can make the black log look light, the pixels cannot.
 
 #include "game/catalogues.h"
 #include "game/varnok.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <cstdio>
 
@@ -25,6 +28,26 @@ bool save(QWidget *window, const QString &path)
     const bool ok = window && window->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
+}
+
+// The log's back colour (below the text) and its lightest pixel (the text), measured in a grab
+// of the whole window.
+void printLogColours(game::Varnok &g)
+{
+    QWidget *window = g.form().window();
+    QPlainTextEdit *editor = g.TXT_Debug().editor();
+    const QImage shot = window->grab().toImage();
+    const QRect log(editor->mapTo(window, QPoint(0, 0)), editor->size());
+    QRgb lightest = 0;
+    for (int y = log.top() + 3; y < log.top() + 40; ++y) {
+        for (int x = log.left() + 3; x < log.right() - 3; ++x) {
+            if (qGray(shot.pixel(x, y)) > qGray(lightest))
+                lightest = shot.pixel(x, y);
+        }
+    }
+    std::printf("battle log: back %s, text %s\n",
+        qPrintable(QColor(shot.pixel(log.center().x(), log.bottom() - 10)).name()),
+        qPrintable(QColor(lightest).name()));
 }
 
 void craftBattle(game::Varnok &g)
@@ -92,6 +115,7 @@ int main(int argc, char **argv)
         ok &= save(g.form().window(), dir + QStringLiteral("/varnok_definition.png"));
         craftBattle(g);
         ok &= save(g.form().window(), dir + QStringLiteral("/varnok_battle.png"));
+        printLogColours(g);
         g.help_Click(4);
         ok &= save(g.form().window(), dir + QStringLiteral("/varnok_help.png"));
         g.frmNew().Show();
