@@ -1,70 +1,44 @@
 // Decoding and scaling through the imaging layer (decoder, converter to premultiplied BGRA,
 // scaler, pixel copy into the caller's buffer, as the picture loader does it) against Qt doing the
-// same decode with QImageReader and QImage::scaled. Compare each Ours/Qt pair of the same arguments.
+// same decode with QImageReader and QImage::scaled, in the same run.
+//
+//   bench_imaging --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Compare Ours/* with Qt/* of the same picture and size. Arguments: picture (0: 900 x 700 JPEG,
+// 1: 173 x 250 PNG), size (0: own, 1: shrunk, 2: doubled), mode (scaler interpolation: 3 Fant,
+// 4 high-quality cubic; Qt always scales smooth). CPU time is the whole process's, wall time is
+// "Time"; "faults" counts the minor page faults per iteration.
 
+#include "bench/common/bench_pictures.h"
 #include "platform/imaging/wic.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
-#include <QRandomGenerator>
-#include <benchmark/benchmark.h>
 #include <vector>
 
 using namespace platform::imaging;
 
 namespace {
 
-// A photo-like picture: gradients, shapes and a little noise, so that the JPEG has real content.
-QImage photoLike(QSize size, bool alpha)
+QSize targetOf(const benchmark::State &state)
 {
-    QImage picture(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < size.height(); ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const int noise = int(random.bounded(24));
-            row[x] = qRgba((x * 255 / size.width() + noise) & 0xFF, (y * 255 / size.height() + noise) & 0xFF,
-                ((x + y) / 3 + noise) & 0xFF, alpha ? (x < size.width() / 2 ? 255 : 140) : 255);
-        }
+    const bench::Picture &p = bench::picture(int(state.range(0)));
+    switch (state.range(1)) {
+    case 1:
+        return p.scaled;
+    case 2:
+        return p.own * 2;
+    default:
+        return p.own;
     }
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(30, 60, 200, 200));
-    painter.drawEllipse(
-        QRectF(size.width() * 0.2, size.height() * 0.2, size.width() * 0.5, size.height() * 0.4));
-    return picture;
 }
 
-QByteArray encoded(const QImage &picture, const char *format)
+void Ours(benchmark::State &state)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(90);
-    writer.write(picture);
-    return bytes;
-}
-
-const QByteArray &jpeg900x700()
-{
-    static const QByteArray bytes = encoded(photoLike({ 900, 700 }, false), "jpeg");
-    return bytes;
-}
-
-const QByteArray &png173x250()
-{
-    static const QByteArray bytes = encoded(photoLike({ 173, 250 }, true), "png");
-    return bytes;
-}
-
-void ours(benchmark::State &state, const QByteArray &bytes, QSize target, WICBitmapInterpolationMode mode)
-{
+    const QByteArray &bytes = bench::picture(int(state.range(0))).bytes;
+    const QSize target = targetOf(state);
+    const auto mode = WICBitmapInterpolationMode(state.range(2));
     WicImagingFactoryPtr factory;
     WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION2, &factory);
     std::vector<uint8_t> pixels(size_t(target.width()) * size_t(target.height()) * 4);
+    bench::FaultCounter faults(state);
     for (auto _ : state) {
         auto stream = std::make_shared<platform::MemoryStream>(bytes);
         WicBitmapDecoderPtr decoder;
@@ -73,95 +47,72 @@ void ours(benchmark::State &state, const QByteArray &bytes, QSize target, WICBit
         WicBitmapScalerPtr scaler;
         HRESULT result
             = factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
-        result = decoder->GetFrame(0, &frame);
-        factory->CreateFormatConverter(&converter);
-        result = converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
-            0.0, WICBitmapPaletteTypeCustom);
-        uint32_t width = 0;
-        uint32_t height = 0;
-        frame->GetSize(&width, &height);
+        if (SUCCEEDED(result))
+            result = decoder->GetFrame(0, &frame);
+        if (SUCCEEDED(result))
+            result = factory->CreateFormatConverter(&converter);
+        if (SUCCEEDED(result))
+            result = converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                nullptr, 0.0, WICBitmapPaletteTypeCustom);
         WicBitmapSource *final = converter.get();
-        if (QSize(int(width), int(height)) != target) {
+        if (SUCCEEDED(result) && target != bench::picture(int(state.range(0))).own) {
             factory->CreateBitmapScaler(&scaler);
             result = scaler->Initialize(converter, uint32_t(target.width()), uint32_t(target.height()), mode);
             final = scaler.get();
         }
-        result = final->CopyPixels(
-            nullptr, uint32_t(target.width() * 4), uint32_t(pixels.size()), pixels.data());
+        if (SUCCEEDED(result))
+            result = final->CopyPixels(
+                nullptr, uint32_t(target.width() * 4), uint32_t(pixels.size()), pixels.data());
         if (FAILED(result))
             state.SkipWithError("imaging call failed");
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
-void qt(benchmark::State &state, const QByteArray &bytes, QSize target)
+void Qt(benchmark::State &state)
 {
+    const QByteArray &bytes = bench::picture(int(state.range(0))).bytes;
+    const QSize target = targetOf(state);
+    bench::FaultCounter faults(state);
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        QImage image = reader.read();
-        if (image.size() != target)
-            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage image = bench::qtDecode(bytes, target, false);
         if (image.isNull())
             state.SkipWithError("Qt decode failed");
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
-void BM_Ours_Jpeg_Own(benchmark::State &s)
+constexpr int kFant = WICBitmapInterpolationModeFant;
+constexpr int kCubic = WICBitmapInterpolationModeHighQualityCubic;
+
+void ourArguments(benchmark::internal::Benchmark *b)
 {
-    ours(s, jpeg900x700(), { 900, 700 }, WICBitmapInterpolationModeFant);
+    b->ArgNames({ "picture", "size", "mode" });
+    for (int picture = 0; picture < 2; ++picture) {
+        b->Args({ picture, 0, kFant });
+        for (int size = 1; size <= 2; ++size) {
+            b->Args({ picture, size, kFant });
+            b->Args({ picture, size, kCubic });
+        }
+    }
+    // Qt scales and converts large images on worker threads: count their CPU time too.
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }
-void BM_Qt___Jpeg_Own(benchmark::State &s)
+
+void qtArguments(benchmark::internal::Benchmark *b)
 {
-    qt(s, jpeg900x700(), { 900, 700 });
+    b->ArgNames({ "picture", "size", "mode" });
+    for (int picture = 0; picture < 2; ++picture) {
+        for (int size = 0; size <= 2; ++size)
+            b->Args({ picture, size, 0 });
+    }
+    // Qt scales and converts large images on worker threads: count their CPU time too.
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }
-void BM_Ours_Jpeg_Half_Fant(benchmark::State &s)
-{
-    ours(s, jpeg900x700(), { 450, 350 }, WICBitmapInterpolationModeFant);
-}
-void BM_Ours_Jpeg_Half_HQCubic(benchmark::State &s)
-{
-    ours(s, jpeg900x700(), { 450, 350 }, WICBitmapInterpolationModeHighQualityCubic);
-}
-void BM_Qt___Jpeg_Half(benchmark::State &s)
-{
-    qt(s, jpeg900x700(), { 450, 350 });
-}
-void BM_Ours_Png_Own(benchmark::State &s)
-{
-    ours(s, png173x250(), { 173, 250 }, WICBitmapInterpolationModeFant);
-}
-void BM_Qt___Png_Own(benchmark::State &s)
-{
-    qt(s, png173x250(), { 173, 250 });
-}
-void BM_Ours_Png_Double_Fant(benchmark::State &s)
-{
-    ours(s, png173x250(), { 346, 500 }, WICBitmapInterpolationModeFant);
-}
-void BM_Ours_Png_Double_HQCubic(benchmark::State &s)
-{
-    ours(s, png173x250(), { 346, 500 }, WICBitmapInterpolationModeHighQualityCubic);
-}
-void BM_Qt___Png_Double(benchmark::State &s)
-{
-    qt(s, png173x250(), { 346, 500 });
-}
+
+BENCHMARK(Qt)->Apply(qtArguments);
+BENCHMARK(Ours)->Apply(ourArguments);
 
 } // namespace
-
-BENCHMARK(BM_Ours_Jpeg_Own)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qt___Jpeg_Own)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Jpeg_Half_Fant)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Jpeg_Half_HQCubic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qt___Jpeg_Half)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Png_Own)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qt___Png_Own)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Png_Double_Fant)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Png_Double_HQCubic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qt___Png_Double)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
