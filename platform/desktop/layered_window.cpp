@@ -4,7 +4,9 @@
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/surface.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QWidget>
 
@@ -12,32 +14,73 @@ namespace platform::desktop {
 
 namespace {
 
-// Paints a layered window's picture in place of the widget's own painting, as the desktop shows
-// only the picture of a layered window. Owned by the widget (its QObject child).
-class LayeredPicture : public QObject
+// What a layered window shows: its picture, above everything the widget and its children paint,
+// as the desktop shows only the picture of a layered window. Owned by the widget (a child of it).
+//
+// An update shows the new picture without repainting the window's own content: the desktop sends
+// a layered window no paint for an update, and a paint handler that updates its own window (the
+// picture control does) would otherwise repaint it for ever. The window's content still repaints,
+// unseen under the picture, whenever something invalidates it.
+class LayeredPicture : public QWidget
 {
 public:
     explicit LayeredPicture(QWidget *widget)
-        : QObject(widget)
+        : QWidget(widget)
     {
         setObjectName(name());
+        setAttribute(Qt::WA_TransparentForMouseEvents); // the mouse still reaches the content
+        setGeometry(widget->rect());
         widget->installEventFilter(this);
+        show(); // transparent, and so showing the content, until the window is given a picture
     }
     // Found by name: the class has no meta-object of its own for findChild to go by.
     static QString name() { return QStringLiteral("platform_desktop_layered_picture"); }
 
-    QImage picture;
+    const QImage &picture() const { return m_picture; }
+    void setPicture(const QImage &picture)
+    {
+        m_picture = picture;
+        if (m_presentPending)
+            return;
+        // Presented from the event loop: an update may come from inside a paint of the window.
+        m_presentPending = true;
+        QMetaObject::invokeMethod(
+            this, [this] { present(); }, Qt::QueuedConnection);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || picture.isNull())
-            return false;
-        QPainter painter(static_cast<QWidget *>(watched));
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, picture);
-        return true;
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
     }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_picture.isNull())
+            return;
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, m_picture);
+    }
+
+private:
+    void present()
+    {
+        m_presentPending = false;
+        // Repaints of the content that were asked for before this update run first: painted
+        // below, the picture taken as opaque would leave them out altogether.
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+        // Taken as opaque while it is shown and repainted, so that only the picture is painted
+        // again.
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+        raise(); // above children added since the last update
+        repaint();
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+    QImage m_picture;
+    bool m_presentPending = false;
 };
 
 LayeredPicture *layeredPictureOf(QWidget *widget, bool create)
@@ -121,14 +164,14 @@ bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT *pptDst, const SIZE *psize,
             return false;
     }
 
-    if (pptDst)
-        widget->move(pptDst->x, pptDst->y);
-    if (widget->size() != size)
-        widget->resize(size);
-    if (!picture.isNull()) {
-        layeredPictureOf(widget, true)->picture = picture;
-        widget->update();
-    }
+    // The point places the client area, which shows the picture: for a top-level window that is
+    // not where its frame starts, and moving the frame there would push the window down by its
+    // title bar at every update.
+    const QRect place(pptDst ? QPoint(pptDst->x, pptDst->y) : widget->geometry().topLeft(), size);
+    if (widget->geometry() != place)
+        widget->setGeometry(place);
+    if (!picture.isNull())
+        layeredPictureOf(widget, true)->setPicture(picture);
     return true;
 }
 
@@ -136,7 +179,7 @@ QImage layeredWindowImage(HWND hwnd)
 {
     QWidget *widget = widgetOf(hwnd);
     LayeredPicture *layered = widget ? layeredPictureOf(widget, false) : nullptr;
-    return layered ? layered->picture : QImage();
+    return layered ? layered->picture() : QImage();
 }
 
 } // namespace platform::desktop

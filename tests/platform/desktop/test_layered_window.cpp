@@ -2,6 +2,9 @@
 #include "platform/desktop/layered_window.h"
 #include "platform/graphics/gdi.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
 #include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -144,6 +147,107 @@ TEST_F(LayeredWindow, InjectedFailureLeavesThePictureAsItWas)
     EXPECT_FALSE(update(10));
     EXPECT_EQ(qAlpha(layeredWindowImage(hwnd).pixel(0, 0)), 255);
     EXPECT_TRUE(update(10));
+}
+
+// A child window that counts its paints and fills itself with blue.
+class CountingChild : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::blue);
+    }
+};
+
+void pumpEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A shown 4 x 2 top-level window covered by a child of its own, layered.
+struct ShownLayeredWindow : LayeredWindow
+{
+    ShownLayeredWindow()
+    {
+        child = new CountingChild(window.get());
+        child->setGeometry(0, 0, 4, 2);
+        window->show();
+        makeLayered();
+        pumpEvents();
+        child->paints = 0;
+    }
+    // An update that leaves the window where it is.
+    bool updateInPlace(uint8_t constantAlpha)
+    {
+        const POINT origin { 0, 0 };
+        const SIZE size { 4, 2 };
+        const BLENDFUNCTION blend { gdi::AC_SRC_OVER, 0, constantAlpha, gdi::AC_SRC_ALPHA };
+        return UpdateLayeredWindow(hwnd, nullptr, nullptr, &size, source.dc(), &origin, 0, &blend, ULW_ALPHA);
+    }
+    CountingChild *child = nullptr; // owned by the window
+};
+
+TEST_F(ShownLayeredWindow, AnUpdateShowsThePictureWithoutRepaintingTheWindowsContent)
+{
+    // The desktop sends no paint for an update: a window whose paint handler updates it again
+    // must not be made to repaint itself for ever.
+    ASSERT_TRUE(updateInPlace(255));
+    pumpEvents();
+    EXPECT_EQ(child->paints, 0);
+    ASSERT_TRUE(updateInPlace(128));
+    pumpEvents();
+    EXPECT_EQ(child->paints, 0);
+    // What shows is the picture alone, not the child window under it.
+    const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(painted.pixel(0, 0), qRgba(128, 0, 0, 128));
+    EXPECT_EQ(painted.pixel(3, 1), qRgba(45, 45, 45, 128));
+}
+
+TEST_F(ShownLayeredWindow, ContentInvalidatedBeforeAnUpdateIsStillPainted)
+{
+    // Paint handlers of a layered window still run when something invalidates the window (they
+    // are what gives it new pictures); an update must not swallow a pending repaint.
+    child->update();
+    ASSERT_TRUE(updateInPlace(255));
+    pumpEvents();
+    EXPECT_EQ(child->paints, 1);
+}
+
+TEST_F(ShownLayeredWindow, AFramedTopLevelWindowUpdatedAtItsClientOriginStaysWhereItIs)
+{
+    // The caller passes the client area's place on the screen; the frame around it must not
+    // push the window further by its own size at every update.
+    window->move(40, 50);
+    pumpEvents();
+    const QRect before = window->geometry();
+    for (int i = 0; i < 3; ++i) {
+        POINT corners[2] = { { 0, 0 }, { 4, 2 } };
+        MapWindowPoints(hwnd, GetParent(hwnd), corners, 2);
+        const SIZE size { corners[1].x - corners[0].x, corners[1].y - corners[0].y };
+        const POINT origin { 0, 0 };
+        const BLENDFUNCTION blend { gdi::AC_SRC_OVER, 0, 255, gdi::AC_SRC_ALPHA };
+        ASSERT_TRUE(UpdateLayeredWindow(
+            hwnd, nullptr, &corners[0], &size, source.dc(), &origin, 0, &blend, ULW_ALPHA));
+        pumpEvents();
+    }
+    EXPECT_EQ(window->geometry(), before);
+}
+
+TEST_F(ShownLayeredWindow, AnUpdateToANewPlaceMovesTheClientAreaThere)
+{
+    const POINT place { 70, 80 };
+    const SIZE size { 4, 2 };
+    const POINT origin { 0, 0 };
+    const BLENDFUNCTION blend { gdi::AC_SRC_OVER, 0, 255, gdi::AC_SRC_ALPHA };
+    ASSERT_TRUE(
+        UpdateLayeredWindow(hwnd, nullptr, &place, &size, source.dc(), &origin, 0, &blend, ULW_ALPHA));
+    EXPECT_EQ(window->mapToGlobal(QPoint(0, 0)), QPoint(70, 80));
 }
 
 } // namespace
