@@ -170,11 +170,6 @@ private:
     // the error record.
     bool pvSetClipboardDib(const StdPicturePtr &oPic, uint32_t lFormat, const char *sProcName);
 
-    // --- layered windows (alpha_image_layered.cpp) ---
-    // The paint handler's update of a layered container; skips the one paint that the
-    // container's repaint for our previous update brings back, unless that paint recomposed.
-    void pvUpdateLayeredContainer(bool bRecomposed);
-
     // --- composition and painting (alpha_image_paint.cpp) ---
     void pvInvalidate();
     bool pvPrepareBitmap(GpBitmap *&hBitmap);
@@ -207,6 +202,4 @@ private:
     float m_PressY = 0;
     platform::imaging::WicImagingFactoryPtr m_ImagingFactory;
     QString m_LastErrorText;
-    // Not a property: the container's repaint for our last layered update is still to come.
-    bool m_LayeredEchoPending = false;
 };

@@ -84,18 +84,3 @@ bool AlphaImage::GdipUpdateLayeredWindow(HWND hWnd)
         desktop::ReleaseDC(0, hScreenDC);
     return bResult;
 }
-
-void AlphaImage::pvUpdateLayeredContainer(bool bRecomposed)
-{
-    // A layered window that is given a new picture repaints, and its repaint paints this control
-    // again. Answering that echo with another update would make the two repaint each other for
-    // ever; it brings nothing new unless the paint recomposed the picture.
-    const HWND hContainer = ContainerHwnd();
-    if (m_LayeredEchoPending && !bRecomposed) {
-        m_LayeredEchoPending = false;
-        return;
-    }
-    const qint64 lShownBefore = desktop::layeredWindowImage(hContainer).cacheKey();
-    GdipUpdateLayeredWindow(hContainer);
-    m_LayeredEchoPending = desktop::layeredWindowImage(hContainer).cacheKey() != lShownBefore;
-}

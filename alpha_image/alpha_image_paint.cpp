@@ -204,7 +204,6 @@ void AlphaImage::Paint()
     HGDIOBJ hPrevBitmap = nullptr;
     try {
         bool bPainted = false;
-        const bool bRecomposed = !m_IsComposed; // the paint below composes afresh
         const HDC hTargetDC = hDC();
         if (m_AutoRedraw) {
             hMemDC = CreateCompatibleDC(hTargetDC);
@@ -248,7 +247,7 @@ void AlphaImage::Paint()
         if (hWnd() != 0)
             GdipUpdateLayeredWindow(hWnd());
         if (pvContainerIsLayered())
-            pvUpdateLayeredContainer(bRecomposed);
+            GdipUpdateLayeredWindow(ContainerHwnd());
     } catch (const std::exception &) {
         pvRecordError("UserControl_Paint");
     }

@@ -10,6 +10,7 @@
 #include "platform/picture/std_picture.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,30 @@ namespace gfx = platform::graphics;
 using platform::picture::pictureFromImageAsBitmap;
 
 namespace {
+
+// Counts the paints a widget receives while it lives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget *m_widget; // not owned
+};
 
 constexpr int32_t kOtherStyleBits = 0x00000120;
 
@@ -198,12 +223,61 @@ TEST(AlphaImageLayeredWindow, EveryPaintRefreshesALayeredContainer)
     host.grab();
     shown = desk::layeredWindowImage(container);
     EXPECT_EQ(qAlpha(shown.pixel(200, 200)), 128);
-    // The container's repaint for that update paints the control again; the two must settle
-    // instead of repainting each other for ever.
+    // The update from a paint must not bring the container's content (and so the control) back
+    // to paint again: they would repaint each other for ever.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    PaintCounter counter(host.form().clientWidget());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
     EXPECT_EQ(qAlpha(desk::layeredWindowImage(container).pixel(200, 200)), 128);
     EXPECT_TRUE(img.LastError().isEmpty());
+}
+
+TEST(AlphaImageLayeredWindow, AChangeOnALayeredContainerPaintsOnceAndSettles)
+{
+    HostOptions options;
+    options.controlPixels = QSize(400, 400);
+    options.place = QPoint(0, 0);
+    AlphaImageHost host(options);
+    AlphaImage &img = host.image();
+    img.setOffersControlExtender(false);
+    img.setPicture(pictureFromImageAsBitmap(markedImage(400, 400), false));
+    const desk::HWND container = img.ContainerHwnd();
+    desk::SetWindowLongA(container, desk::GWL_EXSTYLE, desk::WS_EX_LAYERED);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+
+    PaintCounter counter(host.form().clientWidget());
+    img.setRotation(180); // the blue mark moves to the bottom-right corner
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(desk::layeredWindowImage(container).pixel(395, 395), 0xFF0000FFu);
+}
+
+TEST(AlphaImageLayeredWindow, APaintThatDoesNotRecomposeStillRefreshesALayeredContainer)
+{
+    HostOptions options;
+    options.controlPixels = QSize(400, 400);
+    options.place = QPoint(0, 0);
+    AlphaImageHost host(options);
+    AlphaImage &img = host.image();
+    img.setOffersControlExtender(false);
+    img.setPicture(pictureFromImageAsBitmap(markedImage(400, 400), false));
+    const desk::HWND container = img.ContainerHwnd();
+    desk::SetWindowLongA(container, desk::GWL_EXSTYLE, desk::WS_EX_LAYERED);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(Access::isComposed(img));
+
+    // A written pixel reaches the screen through a paint of the composed bitmap as it is.
+    img.setPixelARGB(200, 200, int32_t(0xFFFF0000u));
+    img.Refresh();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(desk::layeredWindowImage(container).pixel(200, 200), 0xFFFF0000u);
 }
 
 } // namespace
