@@ -139,7 +139,11 @@ QImage sourceRect(DeviceContext &src, int x, int y, int width, int height)
 
 std::unique_ptr<GdiBitmap> copyBitmap(const GdiBitmap &from, int bitsPerPixel, int rows)
 {
-    auto copy = std::make_unique<GdiBitmap>(from.width(), rows, bitsPerPixel, false, false);
+    // Every byte is written below, except when a 1-bpp copy is made by setting single bits.
+    const bool fillsEveryByte = bitsPerPixel == from.bitsPerPixel() || bitsPerPixel == 32;
+    auto copy = fillsEveryByte ? std::make_unique<GdiBitmap>(
+                    from.width(), rows, bitsPerPixel, false, false, PixelBuffer::Fill::Uninitialised)
+                               : std::make_unique<GdiBitmap>(from.width(), rows, bitsPerPixel, false, false);
     const Surface source = from.surface();
     for (int y = 0; y < rows; ++y) {
         const uchar *in = source.scanLine(y);

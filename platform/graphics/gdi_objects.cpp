@@ -59,12 +59,24 @@ bool GdiObject::isLive(const GdiObject *object)
 // --- GdiBitmap ---------------------------------------------------------------------------------
 
 GdiBitmap::GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, bool bottomUp, bool stock)
+    : GdiBitmap(width, height, bitsPerPixel, dibSection, bottomUp, stock, PixelBuffer::Fill::Zero)
+{
+}
+
+GdiBitmap::GdiBitmap(
+    int width, int height, int bitsPerPixel, bool dibSection, bool bottomUp, PixelBuffer::Fill fill)
+    : GdiBitmap(width, height, bitsPerPixel, dibSection, bottomUp, false, fill)
+{
+}
+
+GdiBitmap::GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, bool bottomUp, bool stock,
+    PixelBuffer::Fill fill)
     : GdiObject(Kind::Bitmap, stock)
     , m_width(width)
     , m_height(height)
     , m_bitsPerPixel(bitsPerPixel)
     , m_bytesPerLine(((width * bitsPerPixel + 31) / 32) * 4)
-    , m_bits(new uint8_t[size_t(m_bytesPerLine) * size_t(height)]())
+    , m_bits(size_t(m_bytesPerLine) * size_t(height), fill)
     , m_dibSection(dibSection)
     , m_bottomUp(bottomUp)
 {

@@ -5,6 +5,7 @@
 // classes. Every object registers itself while it lives, so a dead handle is recognised.
 
 #include "platform/graphics/gdi.h"
+#include "platform/graphics/pixel_buffer.h"
 #include "platform/graphics/surface.h"
 
 #include <QColor>
@@ -46,6 +47,9 @@ class GdiBitmap : public GdiObject
 public:
     // Zeroed pixels. bitsPerPixel 1 or 32; rows padded to 4 bytes.
     GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, bool bottomUp, bool stock = false);
+    // Pixels left as they come (for a copy that writes every byte at once).
+    GdiBitmap(
+        int width, int height, int bitsPerPixel, bool dibSection, bool bottomUp, PixelBuffer::Fill fill);
     ~GdiBitmap() override;
 
     int width() const { return m_width; }
@@ -67,11 +71,14 @@ public:
 
 private:
     friend class DeviceContext;
+    GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, bool bottomUp, bool stock,
+        PixelBuffer::Fill fill);
+
     int m_width;
     int m_height;
     int m_bitsPerPixel;
     int m_bytesPerLine;
-    std::unique_ptr<uint8_t[]> m_bits;
+    PixelBuffer m_bits;
     bool m_dibSection;
     bool m_bottomUp;
     DeviceContext *m_selectedInto = nullptr;

@@ -60,7 +60,7 @@ GpStatus decode(QIODevice *device, GpBitmap **bitmap)
 {
     QImageReader reader(device);
     reader.setAutoTransform(false);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         return reader.error() == QImageReader::InvalidDataError
                 || reader.error() == QImageReader::UnsupportedFormatError
@@ -68,7 +68,8 @@ GpStatus decode(QIODevice *device, GpBitmap **bitmap)
             ? GpStatus::UnknownImageFormat
             : GpStatus::OutOfMemory;
     }
-    *bitmap = new Bitmap(image, image.hasAlphaChannel() ? PixelFormat32bppARGB : PixelFormat32bppRGB);
+    const PixelFormat format = image.hasAlphaChannel() ? PixelFormat32bppARGB : PixelFormat32bppRGB;
+    *bitmap = new Bitmap(std::move(image), format); // the decoded pixels become the bitmap's own
     return GpStatus::Ok;
 }
 
@@ -181,7 +182,7 @@ GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE hpal, GpBitmap **bitm
                 row[x] |= 0xFF000000u;
         }
     }
-    *bitmap = new Bitmap(pixels, PixelFormat32bppRGB);
+    *bitmap = new Bitmap(std::move(pixels), PixelFormat32bppRGB);
     return GpStatus::Ok;
 }
 

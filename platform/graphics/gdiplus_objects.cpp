@@ -47,7 +47,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
     , m_stride(alignedStride(width, format))
     , m_format(format)
 {
-    m_owned.reset(new uint8_t[size_t(m_stride) * size_t(height)]());
+    m_owned = PixelBuffer(size_t(m_stride) * size_t(height), PixelBuffer::Fill::Zero);
     m_scan0 = m_owned.get();
     if (format == PixelFormat32bppRGB) {
         // Black, with the alpha byte an RGB image keeps at 0xFF.
@@ -67,13 +67,27 @@ Bitmap::Bitmap(int width, int height, int stride, PixelFormat format, uint8_t *s
     detail::registerLive(this, LiveKind::GpBitmap);
 }
 
-Bitmap::Bitmap(const QImage &image, PixelFormat format)
-    : Bitmap(image.width(), image.height(), format)
+Bitmap::Bitmap(QImage image, PixelFormat format)
+    : m_width(image.width())
+    , m_height(image.height())
+    , m_stride(alignedStride(m_width, format))
+    , m_format(format)
 {
-    const QImage converted = convertImage(image, qtFormat(format));
-    const size_t rowBytes = size_t(m_width) * size_t(bytesPerPixel(format));
-    for (int y = 0; y < m_height; ++y)
-        std::memcpy(scanLine(y), converted.constScanLine(y), rowBytes);
+    const QImage::Format target = qtFormat(format);
+    QImage converted = image.format() == target ? std::move(image) : convertImage(image, target);
+    image = QImage(); // our own reference must not count as a sharer below
+    if (!converted.isNull() && bytesPerPixel(format) == 4 && converted.bytesPerLine() == m_stride) {
+        // bits() copies only when someone else still holds these pixels.
+        m_scan0 = converted.bits();
+        m_ownedImage = std::move(converted);
+    } else {
+        m_owned = PixelBuffer(size_t(m_stride) * size_t(m_height), PixelBuffer::Fill::Zero);
+        m_scan0 = m_owned.get();
+        const size_t rowBytes = size_t(m_width) * size_t(bytesPerPixel(format));
+        for (int y = 0; y < m_height && !converted.isNull(); ++y)
+            std::memcpy(scanLine(y), converted.constScanLine(y), rowBytes);
+    }
+    detail::registerLive(this, LiveKind::GpBitmap);
 }
 
 Bitmap::~Bitmap()

@@ -5,6 +5,7 @@
 // while it lives, so a disposed handle is recognised.
 
 #include "platform/graphics/gdiplus.h"
+#include "platform/graphics/pixel_buffer.h"
 #include "platform/graphics/surface.h"
 
 #include <QImage>
@@ -24,8 +25,9 @@ public:
     Bitmap(int width, int height, PixelFormat format);
     // References the caller's rows: scan0 is the top row, stride may be negative.
     Bitmap(int width, int height, int stride, PixelFormat format, uint8_t *scan0);
-    // Owns a copy of image, converted to format.
-    Bitmap(const QImage &image, PixelFormat format);
+    // Owns image converted to format. A 32-bit image already in that format becomes the bitmap's
+    // memory without a copy when nobody else shares it (pass it with std::move).
+    Bitmap(QImage image, PixelFormat format);
     ~Bitmap();
     Bitmap(const Bitmap &) = delete;
     Bitmap &operator=(const Bitmap &) = delete;
@@ -72,7 +74,9 @@ private:
     int m_stride;
     PixelFormat m_format;
     uint8_t *m_scan0; // the top row
-    std::unique_ptr<uint8_t[]> m_owned;
+    // Owner of the pixels: one of these, or neither for the caller's memory.
+    PixelBuffer m_owned;
+    QImage m_ownedImage;
     std::optional<Lock> m_lock;
 };
 

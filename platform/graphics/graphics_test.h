@@ -11,6 +11,7 @@
 
 #include "platform/graphics/gdiplus.h"
 
+#include <cstddef>
 #include <string>
 
 namespace platform::graphics::test {
@@ -39,6 +40,10 @@ struct LiveCounts
     }
 };
 LiveCounts liveObjects();
+
+// Bytes of freed pixel memory kept for reuse (pixel_buffer.h), and a way to hand them back.
+size_t pixelBufferCacheBytes();
+void dropPixelBufferCache();
 
 // Start-ups of GDI+ not yet shut down.
 int gdiplusStartCount();

@@ -77,6 +77,29 @@ TEST_F(GdiplusBitmapTest, CallerMemoryIsReferencedNotCopied)
     EXPECT_EQ(GdipDisposeImage(bitmap), GpStatus::Ok);
 }
 
+TEST_F(GdiplusBitmapTest, BitmapFromASharedImageLeavesTheOtherHolderUntouched)
+{
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 20, 30, 255));
+    const QImage keep = image; // a second holder of the same pixels
+    GpBitmap *bitmap = new Bitmap(image, PixelFormat32bppARGB);
+    EXPECT_EQ(GdipBitmapSetPixel(bitmap, 0, 0, 0xFFFF0000u), GpStatus::Ok);
+    EXPECT_EQ(keep.pixel(0, 0), qRgba(10, 20, 30, 255));
+    EXPECT_EQ(pixel(bitmap, 0, 0), 0xFFFF0000u);
+    GdipDisposeImage(bitmap);
+}
+
+TEST_F(GdiplusBitmapTest, BitmapTakesAnImageHandedOverWithoutCopying)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    const uchar *memory = image.constBits();
+    GpBitmap *bitmap = new Bitmap(std::move(image), PixelFormat32bppRGB);
+    EXPECT_EQ(bitmap->scanLine(0), memory);
+    EXPECT_EQ(pixel(bitmap, 39, 29), 0xFF010203u);
+    GdipDisposeImage(bitmap);
+}
+
 TEST_F(GdiplusBitmapTest, NegativeStrideAddressesBottomUpRows)
 {
     std::array<uint32_t, 2 * 3> memory {};
