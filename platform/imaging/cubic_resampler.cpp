@@ -26,12 +26,15 @@ double catmullRom(double x)
     return 0.0;
 }
 
-// For each destination position, `taps` source indices (clamped at the edges) and fixed-point
-// weights that add up to exactly kOne.
+// For each destination position, the first of `taps` consecutive source positions and their
+// fixed-point weights, which add up to exactly kOne. Positions outside the source read its edge
+// pixel: `padBefore` and `padAfter` say how far the positions reach beyond either end.
 struct Filter
 {
     int taps = 0;
-    std::vector<int> index;
+    int padBefore = 0;
+    int padAfter = 0;
+    std::vector<int> first;
     std::vector<int32_t> weight;
 };
 
@@ -40,32 +43,48 @@ Filter buildFilter(int sourceLength, int targetLength, bool widen)
     const double scale = double(targetLength) / double(sourceLength);
     const double stretch = (widen && scale < 1.0) ? 1.0 / scale : 1.0;
     const double radius = 2.0 * stretch;
+    // Enough positions for any centre; those that end up with no weight are trimmed below.
+    const int taps = int(std::ceil(radius)) * 2 + 2;
     Filter filter;
-    // An even count, so that the vector loops can take the taps two at a time.
-    filter.taps = int(std::ceil(radius)) * 2 + 2;
-    filter.index.resize(size_t(targetLength) * size_t(filter.taps));
-    filter.weight.resize(filter.index.size());
-    std::vector<double> raw(size_t(filter.taps));
+    filter.first.resize(size_t(targetLength));
+    std::vector<int32_t> weights(size_t(targetLength) * size_t(taps));
+    std::vector<double> raw(static_cast<size_t>(taps));
+    int used = 0; // taps up to the last one that carries weight anywhere
     for (int target = 0; target < targetLength; ++target) {
         const double center = (target + 0.5) / scale - 0.5;
         const int first = int(std::floor(center - radius)) + 1;
         double sum = 0.0;
-        for (int tap = 0; tap < filter.taps; ++tap) {
+        for (int tap = 0; tap < taps; ++tap) {
             raw[size_t(tap)] = catmullRom((first + tap - center) / stretch);
             sum += raw[size_t(tap)];
         }
-        const size_t base = size_t(target) * size_t(filter.taps);
+        int32_t *weight = weights.data() + size_t(target) * size_t(taps);
         int32_t total = 0;
         int largest = 0;
-        for (int tap = 0; tap < filter.taps; ++tap) {
-            const int32_t weight = int32_t(std::lround(raw[size_t(tap)] / sum * kOne));
-            filter.weight[base + size_t(tap)] = weight;
-            filter.index[base + size_t(tap)] = std::clamp(first + tap, 0, sourceLength - 1);
-            total += weight;
+        for (int tap = 0; tap < taps; ++tap) {
+            weight[tap] = int32_t(std::lround(raw[size_t(tap)] / sum * kOne));
+            total += weight[tap];
             if (std::fabs(raw[size_t(tap)]) > std::fabs(raw[size_t(largest)]))
                 largest = tap;
         }
-        filter.weight[base + size_t(largest)] += kOne - total;
+        weight[largest] += kOne - total;
+        for (int tap = taps - 1; tap >= used; --tap) {
+            if (weight[tap] != 0) {
+                used = tap + 1;
+                break;
+            }
+        }
+        filter.first[size_t(target)] = first;
+    }
+    // An even count, so that the vector loops can take the taps two at a time.
+    filter.taps = std::max(2, used + (used & 1));
+    filter.weight.resize(size_t(targetLength) * size_t(filter.taps));
+    for (int target = 0; target < targetLength; ++target) {
+        std::copy_n(weights.data() + size_t(target) * size_t(taps), filter.taps,
+            filter.weight.data() + size_t(target) * size_t(filter.taps));
+        const int first = filter.first[size_t(target)];
+        filter.padBefore = std::max(filter.padBefore, -first);
+        filter.padAfter = std::max(filter.padAfter, first + filter.taps - sourceLength);
     }
     return filter;
 }
@@ -75,20 +94,17 @@ inline uint8_t toByte(int32_t accumulated)
     return uint8_t(std::clamp((accumulated + (kOne / 2)) >> kShift, 0, 255));
 }
 
-// One target pixel from `taps` source pixels of a row (taps is even).
-inline void filterPixel(const uint8_t *row, const int *index, const int32_t *weight, int taps, uint8_t *out)
+// One target pixel from `taps` consecutive pixels starting at `pixels` (taps is even).
+inline void filterPixel(const uint8_t *pixels, const int32_t *weight, int taps, uint8_t *out)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     __m128i sum = _mm_setzero_si128();
     for (int tap = 0; tap < taps; tap += 2) {
-        int32_t first;
-        int32_t second;
-        std::memcpy(&first, row + size_t(index[tap]) * 4, 4);
-        std::memcpy(&second, row + size_t(index[tap + 1]) * 4, 4);
-        // Channels of both pixels side by side as 16-bit values, times their two weights.
-        const __m128i pair
-            = _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second)), zero);
+        // Two neighbouring pixels, their channels side by side as 16-bit values, times their
+        // two weights.
+        const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(pixels + size_t(tap) * 4));
+        const __m128i pair = _mm_unpacklo_epi8(_mm_unpacklo_epi8(two, _mm_srli_si128(two, 4)), zero);
         const __m128i weights
             = _mm_set1_epi32((weight[tap] & 0xFFFF) | int32_t(uint32_t(weight[tap + 1]) << 16));
         sum = _mm_add_epi32(sum, _mm_madd_epi16(pair, weights));
@@ -100,7 +116,7 @@ inline void filterPixel(const uint8_t *row, const int *index, const int32_t *wei
 #else
     int32_t b = 0, g = 0, r = 0, a = 0;
     for (int tap = 0; tap < taps; ++tap) {
-        const uint8_t *pixel = row + size_t(index[tap]) * 4;
+        const uint8_t *pixel = pixels + size_t(tap) * 4;
         b += weight[tap] * pixel[0];
         g += weight[tap] * pixel[1];
         r += weight[tap] * pixel[2];
@@ -113,26 +129,75 @@ inline void filterPixel(const uint8_t *row, const int *index, const int32_t *wei
 #endif
 }
 
-// sums[i] += firstWeight * first[i] + secondWeight * second[i] over a row of bytes.
-inline void accumulateRows(const uint8_t *first, const uint8_t *second, int32_t firstWeight,
-    int32_t secondWeight, size_t length, int32_t *sums)
+// A source row filtered across into `out` (width target pixels). `padded` is scratch for the
+// row with its edge pixels repeated into the padding.
+void filterRow(
+    const uint8_t *in, int sourceWidth, const Filter &across, std::vector<uint32_t> &padded, uint8_t *out)
+{
+    const auto *pixels = reinterpret_cast<const uint32_t *>(in);
+    uint32_t *row = padded.data();
+    std::fill_n(row, across.padBefore, pixels[0]);
+    std::memcpy(row + across.padBefore, pixels, size_t(sourceWidth) * 4);
+    std::fill_n(row + across.padBefore + sourceWidth, across.padAfter, pixels[sourceWidth - 1]);
+    const auto *start = reinterpret_cast<const uint8_t *>(row + across.padBefore);
+    const int width = int(across.first.size());
+    for (int x = 0; x < width; ++x) {
+        filterPixel(start + ptrdiff_t(across.first[size_t(x)]) * 4,
+            across.weight.data() + size_t(x) * size_t(across.taps), across.taps, out);
+        out += 4;
+    }
+}
+
+// A target row from the rows its taps read (taps is even): every byte is the weighted sum of the
+// same byte of those rows. Colours are clamped to their pixel's alpha (opaque: alpha 255).
+void filterDown(
+    const uint8_t *const *rows, const int32_t *weight, int taps, size_t rowBytes, bool opaque, uint8_t *out)
 {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i weights = _mm_set1_epi32((firstWeight & 0xFFFF) | int32_t(uint32_t(secondWeight) << 16));
-    for (; i + 8 <= length; i += 8) {
-        const __m128i mixed = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(first + i)),
-            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(second + i)));
-        const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(mixed, zero), weights);
-        const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(mixed, zero), weights);
-        __m128i *target = reinterpret_cast<__m128i *>(sums + i);
-        _mm_storeu_si128(target, _mm_add_epi32(_mm_loadu_si128(target), low));
-        _mm_storeu_si128(target + 1, _mm_add_epi32(_mm_loadu_si128(target + 1), high));
+    const __m128i half = _mm_set1_epi32(kOne / 2);
+    const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; i + 8 <= rowBytes; i += 8) {
+        // Two pixels at a time, summed over all taps in registers.
+        __m128i low = _mm_setzero_si128();
+        __m128i high = _mm_setzero_si128();
+        for (int tap = 0; tap < taps; tap += 2) {
+            const __m128i weights
+                = _mm_set1_epi32((weight[tap] & 0xFFFF) | int32_t(uint32_t(weight[tap + 1]) << 16));
+            const __m128i mixed
+                = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[tap] + i)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rows[tap + 1] + i)));
+            low = _mm_add_epi32(low, _mm_madd_epi16(_mm_unpacklo_epi8(mixed, zero), weights));
+            high = _mm_add_epi32(high, _mm_madd_epi16(_mm_unpackhi_epi8(mixed, zero), weights));
+        }
+        low = _mm_srai_epi32(_mm_add_epi32(low, half), kShift);
+        high = _mm_srai_epi32(_mm_add_epi32(high, half), kShift);
+        // Saturating packs clamp to 0..255 as toByte does.
+        __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
+        if (opaque) {
+            bytes = _mm_or_si128(bytes, alphaMask);
+        } else {
+            const __m128i alpha = _mm_and_si128(bytes, alphaMask);
+            const __m128i spread = _mm_or_si128(_mm_or_si128(alpha, _mm_srli_epi32(alpha, 8)),
+                _mm_or_si128(_mm_srli_epi32(alpha, 16), _mm_srli_epi32(alpha, 24)));
+            bytes = _mm_min_epu8(bytes, spread);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), bytes);
     }
 #endif
-    for (; i < length; ++i)
-        sums[i] += firstWeight * first[i] + secondWeight * second[i];
+    for (; i < rowBytes; i += 4) {
+        int32_t sums[4] = { 0, 0, 0, 0 };
+        for (int tap = 0; tap < taps; ++tap) {
+            for (int channel = 0; channel < 4; ++channel)
+                sums[channel] += weight[tap] * rows[tap][i + size_t(channel)];
+        }
+        const uint8_t alpha = opaque ? uint8_t(255) : toByte(sums[3]);
+        out[i] = std::min(toByte(sums[0]), alpha);
+        out[i + 1] = std::min(toByte(sums[1]), alpha);
+        out[i + 2] = std::min(toByte(sums[2]), alpha);
+        out[i + 3] = alpha;
+    }
 }
 
 } // namespace
@@ -153,41 +218,32 @@ QImage resampleCubic(const QImage &source, QSize size, bool widenWhenShrinking)
     try {
         const Filter across = buildFilter(sourceWidth, width, widenWhenShrinking);
         const Filter down = buildFilter(sourceHeight, height, widenWhenShrinking);
+        std::vector<uint32_t> padded(
+            size_t(across.padBefore) + size_t(sourceWidth) + size_t(across.padAfter));
 
-        // Across first: every source row becomes a row of the target width.
+        // Across first, then down. The rows filtered across live in a ring of `taps` rows: a
+        // target row reads at most that many consecutive source rows, and later target rows
+        // read later ones, so each source row is filtered across once and stays in cache.
         const size_t rowBytes = size_t(width) * 4;
-        std::vector<uint8_t> narrowed(rowBytes * size_t(sourceHeight));
-        for (int y = 0; y < sourceHeight; ++y) {
-            const uint8_t *in = source.constScanLine(y);
-            uint8_t *out = narrowed.data() + rowBytes * size_t(y);
-            for (int x = 0; x < width; ++x) {
-                const int *index = across.index.data() + size_t(x) * size_t(across.taps);
-                const int32_t *weight = across.weight.data() + size_t(x) * size_t(across.taps);
-                filterPixel(in, index, weight, across.taps, out);
-                out += 4;
-            }
-        }
-
-        // Then down, a whole row at a time so that the inner loop runs over contiguous bytes.
-        std::vector<int32_t> sums(rowBytes);
+        const int ringRows = down.taps;
+        std::vector<uint8_t> ring(rowBytes * size_t(ringRows));
+        std::vector<int> held(size_t(ringRows), -1); // which source row each ring row holds
+        std::vector<const uint8_t *> rows(size_t(down.taps));
         const bool opaque = format == QImage::Format_RGB32;
         for (int y = 0; y < height; ++y) {
-            std::fill(sums.begin(), sums.end(), 0);
-            const int *index = down.index.data() + size_t(y) * size_t(down.taps);
-            const int32_t *weight = down.weight.data() + size_t(y) * size_t(down.taps);
-            for (int tap = 0; tap < down.taps; tap += 2) {
-                accumulateRows(narrowed.data() + rowBytes * size_t(index[tap]),
-                    narrowed.data() + rowBytes * size_t(index[tap + 1]), weight[tap], weight[tap + 1],
-                    rowBytes, sums.data());
+            const int first = down.first[size_t(y)];
+            for (int tap = 0; tap < down.taps; ++tap) {
+                const int row = std::clamp(first + tap, 0, sourceHeight - 1);
+                const size_t slot = size_t(row % ringRows);
+                uint8_t *narrowed = ring.data() + rowBytes * slot;
+                if (held[slot] != row) {
+                    filterRow(source.constScanLine(row), sourceWidth, across, padded, narrowed);
+                    held[slot] = row;
+                }
+                rows[size_t(tap)] = narrowed;
             }
-            uint8_t *out = result.scanLine(y);
-            for (size_t i = 0; i < rowBytes; i += 4) {
-                const uint8_t alpha = opaque ? uint8_t(255) : toByte(sums[i + 3]);
-                out[i] = std::min(toByte(sums[i]), alpha);
-                out[i + 1] = std::min(toByte(sums[i + 1]), alpha);
-                out[i + 2] = std::min(toByte(sums[i + 2]), alpha);
-                out[i + 3] = alpha;
-            }
+            filterDown(rows.data(), down.weight.data() + size_t(y) * size_t(down.taps), down.taps, rowBytes,
+                opaque, result.scanLine(y));
         }
     } catch (const std::bad_alloc &) {
         return QImage();
