@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::graphics {
 
@@ -79,6 +80,16 @@ QImage keyedCopy(const Bitmap &bitmap, const QRect &area, const ImageAttributes:
     return pixels;
 }
 
+// x's four bytes times a / 255, rounded as Qt's raster engine rounds.
+inline uint32_t byteMul(uint32_t x, uint32_t a)
+{
+    uint32_t t = (x & 0xFF00FFu) * a;
+    t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+    x = ((x >> 8) & 0xFF00FFu) * a;
+    x = (x + ((x >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+    return x | t;
+}
+
 // A colour matrix other than a plain opacity: one pass over unpremultiplied colours.
 void applyColorMatrix(QImage &image, const ColorMatrix &matrix, bool skipGrays)
 {
@@ -103,6 +114,42 @@ void applyColorMatrix(QImage &image, const ColorMatrix &matrix, bool skipGrays)
             row[x] = qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
         }
     }
+}
+
+// Source-over of straight-alpha or opaque 32-bit pixels placed one to one (whole-pixel offset) on
+// a premultiplied surface, with the arithmetic of Qt's raster engine, so the pixels come out
+// exactly as a painter's would; without a painter's set-up, nor its worker threads for a blit
+// the size of a picture. False (nothing drawn) where the painter has to do it.
+bool blendOneToOne(
+    const Surface &target, const QImage &pixels, const QRectF &source, const QTransform &mapping)
+{
+    const QImage::Format format = pixels.format();
+    if ((format != QImage::Format_ARGB32 && format != QImage::Format_RGB32)
+        || target.image.format() != QImage::Format_ARGB32_Premultiplied || source != QRectF(source.toRect()))
+        return false;
+    const QPoint offset(int(mapping.dx()), int(mapping.dy()));
+    const QRect area = target.toImageRect(source.toRect().translated(offset))
+        & pixels.rect().translated(offset + target.origin);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *out = reinterpret_cast<uint32_t *>(target.scanLine(y)) + area.left();
+        const auto *in
+            = reinterpret_cast<const uint32_t *>(pixels.constScanLine(y - target.origin.y() - offset.y()))
+            + (area.left() - target.origin.x() - offset.x());
+        if (format == QImage::Format_RGB32) {
+            // Opaque: copied as they are, fourth byte included, as the painter copies them.
+            std::memcpy(out, in, size_t(area.width()) * 4);
+            continue;
+        }
+        for (int x = 0; x < area.width(); ++x) {
+            const uint32_t color = qPremultiply(in[x]);
+            const uint32_t alpha = color >> 24;
+            if (alpha == 255)
+                out[x] = color;
+            else if (alpha != 0)
+                out[x] = color + byteMul(out[x], 255 - alpha);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -346,11 +393,6 @@ GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx,
         destination = destination.normalized();
     }
 
-    QImage device;
-    QPainter painter;
-    target.beginPainter(painter, device);
-    if (!transform.isIdentity())
-        painter.setWorldTransform(transform, true);
     // Filtering only matters where pixels do not map one to one; an unfiltered copy is much faster.
     const QTransform mapping = QTransform::fromTranslate(destination.left() - sourceInPixels.left(),
                                    destination.top() - sourceInPixels.top())
@@ -358,6 +400,14 @@ GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx,
     const bool oneToOne = destination.size() == sourceInPixels.size()
         && mapping.type() <= QTransform::TxTranslate && mapping.dx() == std::round(mapping.dx())
         && mapping.dy() == std::round(mapping.dy());
+    if (oneToOne && opacity >= 1.0f && blendOneToOne(target, pixels, sourceInPixels, mapping))
+        return GpStatus::Ok;
+
+    QImage device;
+    QPainter painter;
+    target.beginPainter(painter, device);
+    if (!transform.isIdentity())
+        painter.setWorldTransform(transform, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform,
         !oneToOne && graphics->interpolationMode() != InterpolationModeNearestNeighbor);
     if (opacity < 1.0f)

@@ -1,6 +1,10 @@
 #include "graphics_fixture.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <cstring>
+#include <string>
 
 namespace platform::graphics {
 namespace {
@@ -223,6 +227,76 @@ TEST_F(GdiplusDrawTest, DrawingOnADeviceContextReachesItsBitmap)
     DeleteDC(dc);
     DeleteObject(dib);
 }
+
+struct OneToOneCase
+{
+    const char *name;
+    bool bottomUp;
+    QPoint offset;
+    PixelFormat format;
+};
+
+class OneToOneDraw : public GdiplusDrawTest, public ::testing::WithParamInterface<OneToOneCase>
+{
+};
+
+// A picture drawn pixel for pixel over half-transparent content must come out exactly as Qt's
+// painter composes it, whatever part of it lands outside the bitmap and however its rows run.
+TEST_P(OneToOneDraw, MatchesThePainterPixelForPixel)
+{
+    const OneToOneCase &param = GetParam();
+    constexpr int kWidth = 24, kHeight = 16;
+    QRandomGenerator random(5);
+    QImage expected(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            expected.setPixel(x, y, qPremultiply(random.generate()));
+    QImage picture(13, 9, param.format == PixelFormat32bppRGB ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y,
+                (x + y) % 5 == 0       ? 0u
+                    : (x + y) % 5 == 1 ? 0xFF123456u
+                                       : random.generate());
+
+    uint32_t *bits = nullptr;
+    HBITMAP dib = newDib(kWidth, kHeight, &bits, !param.bottomUp);
+    const auto memoryRow = [&](int y) { return bits + (param.bottomUp ? kHeight - 1 - y : y) * kWidth; };
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(memoryRow(y), expected.constScanLine(y), kWidth * 4);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, dib);
+    GpGraphics *graphics = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(dc, &graphics), GpStatus::Ok);
+    GpBitmap *source = new Bitmap(picture, param.format);
+    ASSERT_EQ(GdipDrawImageRectRect(graphics, source, float(param.offset.x()), float(param.offset.y()), 13, 9,
+                  0, 0, 13, 9, UnitPixel, nullptr),
+        GpStatus::Ok);
+
+    QPainter painter(&expected);
+    painter.drawImage(param.offset, picture);
+    painter.end();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(memoryRow(y)[x], reinterpret_cast<const uint32_t *>(expected.constScanLine(y))[x])
+                << x << ", " << y;
+    }
+    GdipDeleteGraphics(graphics);
+    GdipDisposeImage(source);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, OneToOneDraw,
+    ::testing::Values(OneToOneCase { "inside", false, { 5, 3 }, PixelFormat32bppARGB },
+        OneToOneCase { "corner", false, { 0, 0 }, PixelFormat32bppARGB },
+        OneToOneCase { "cut_top_left", false, { -4, -2 }, PixelFormat32bppARGB },
+        OneToOneCase { "cut_bottom_right", true, { 20, 12 }, PixelFormat32bppARGB },
+        OneToOneCase { "bottom_up", true, { 5, 3 }, PixelFormat32bppARGB },
+        OneToOneCase { "opaque", false, { 3, 4 }, PixelFormat32bppRGB },
+        OneToOneCase { "opaque_bottom_up", true, { -2, 10 }, PixelFormat32bppRGB }),
+    [](const ::testing::TestParamInfo<OneToOneCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GdiplusDrawTest, DrawRefusesOtherUnitsDeadHandlesAndHonoursAbort)
 {
