@@ -372,3 +372,44 @@ TEST(AlphaImagePainting, ANotANumberOpacityPaintsWithoutFault)
 }
 
 } // namespace
+
+namespace {
+
+struct ExtremeTransform
+{
+    const char *name;
+    float rotation;
+    float zoom;
+    bool stretch;
+};
+
+class ExtremeComposition : public ::testing::TestWithParam<ExtremeTransform>
+{
+};
+
+TEST_P(ExtremeComposition, PaintsWithoutFault)
+{
+    FixedHost f;
+    f.img().setPicture(pictureFromImageAsBitmap(markedImage(40, 40), false));
+    f.img().setRotation(GetParam().rotation);
+    f.img().setZoom(GetParam().zoom);
+    f.img().setStretch(GetParam().stretch);
+    const QImage surface = f.host.controlSurface();
+    EXPECT_EQ(surface.size(), QSize(40, 40));
+    f.img().PixelARGB(20, 20); // whatever it reads, it reads without fault
+    // The transforms pass no integer conversion, so nothing is raised or recorded.
+    EXPECT_TRUE(f.img().LastError().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExtremeComposition,
+    ::testing::Values(ExtremeTransform { "NanRotation", std::nanf(""), 1, false },
+        ExtremeTransform { "InfiniteRotation", INFINITY, 1, false },
+        ExtremeTransform { "HugeRotation", 3e38f, 1, false },
+        ExtremeTransform { "NanZoom", 0, std::nanf(""), false },
+        ExtremeTransform { "InfiniteZoom", 0, INFINITY, false },
+        ExtremeTransform { "HugeZoom", 45, 3e38f, false },
+        ExtremeTransform { "TinyZoom", 0, 0.00011f, false },
+        ExtremeTransform { "NanRotationStretched", std::nanf(""), 1, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
