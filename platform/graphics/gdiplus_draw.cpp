@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::graphics {
 
@@ -116,6 +119,48 @@ void applyColorMatrix(QImage &image, const ColorMatrix &matrix, bool skipGrays)
     }
 }
 
+// Source-over of a row of straight-alpha pixels on premultiplied ones: colour times its alpha,
+// plus what was there times the rest. One formula covers alpha 0 and 255 as well (they keep the
+// old pixel and replace it), so the vector loop needs no branches.
+void blendRow(const uint32_t *in, uint32_t *out, int count)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaBytes = _mm_set1_epi32(int32_t(0xFF000000u));
+    // Each 16-bit channel times its factor / 255, rounded as byteMul rounds.
+    const auto scale = [&](__m128i channels, __m128i factors) {
+        __m128i t = _mm_mullo_epi16(channels, factors);
+        t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half);
+        return _mm_srli_epi16(t, 8);
+    };
+    const auto alphas = [](__m128i channels) {
+        return _mm_shufflehi_epi16(
+            _mm_shufflelo_epi16(channels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
+        const __m128i sourceLow = _mm_unpacklo_epi8(source, zero);
+        const __m128i sourceHigh = _mm_unpackhi_epi8(source, zero);
+        const __m128i alphaLow = alphas(sourceLow);
+        const __m128i alphaHigh = alphas(sourceHigh);
+        __m128i color = _mm_packus_epi16(scale(sourceLow, alphaLow), scale(sourceHigh, alphaHigh));
+        color = _mm_or_si128(_mm_andnot_si128(alphaBytes, color), _mm_and_si128(source, alphaBytes));
+        const __m128i rest
+            = _mm_packus_epi16(scale(_mm_unpacklo_epi8(target, zero), _mm_sub_epi16(full, alphaLow)),
+                scale(_mm_unpackhi_epi8(target, zero), _mm_sub_epi16(full, alphaHigh)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_add_epi32(color, rest));
+    }
+#endif
+    for (; x < count; ++x) {
+        const uint32_t color = qPremultiply(in[x]);
+        out[x] = color + byteMul(out[x], 255 - (color >> 24));
+    }
+}
+
 // Source-over of straight-alpha or opaque 32-bit pixels placed one to one (whole-pixel offset) on
 // a premultiplied surface, with the arithmetic of Qt's raster engine, so the pixels come out
 // exactly as a painter's would; without a painter's set-up, nor its worker threads for a blit
@@ -140,14 +185,7 @@ bool blendOneToOne(
             std::memcpy(out, in, size_t(area.width()) * 4);
             continue;
         }
-        for (int x = 0; x < area.width(); ++x) {
-            const uint32_t color = qPremultiply(in[x]);
-            const uint32_t alpha = color >> 24;
-            if (alpha == 255)
-                out[x] = color;
-            else if (alpha != 0)
-                out[x] = color + byteMul(out[x], 255 - alpha);
-        }
+        blendRow(in, out, area.width());
     }
     return true;
 }
