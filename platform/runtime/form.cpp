@@ -285,6 +285,7 @@ void Form::load()
             if (QWidget *w = (*it)->widget())
                 w->raise();
         }
+        applyTabOrder();
         for (const MenuItemDef &md : def.menu) {
             auto item = std::make_unique<MenuItem>(*this, md.name, md.index);
             QAction *action = d->window->menuBar()->addAction(md.caption);
@@ -303,6 +304,30 @@ void Form::load()
     } catch (...) {
         unloadNow();
         throw;
+    }
+}
+
+void Form::applyTabOrder()
+{
+    // The keyboard walks the windowed controls by tab index (equal indices in file order), not in
+    // the order Qt created their widgets; the lowest index that can take the focus has it when
+    // the window is first shown. Frames keep an index but never take the focus, and Qt would
+    // move their children along with them, so only the focusable widgets are chained.
+    std::vector<Control *> order;
+    for (const auto &c : d->controls) {
+        if (c->tabIndex() >= 0 && c->widget() && (c->widget()->focusPolicy() & Qt::TabFocus))
+            order.push_back(c.get());
+    }
+    std::stable_sort(order.begin(), order.end(),
+        [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    for (Control *c : order) {
+        QWidget *w = c->widget();
+        if (c->isEnabled() && w->isVisibleTo(d->window)) {
+            w->setFocus();
+            break;
+        }
     }
 }
 

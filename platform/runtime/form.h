@@ -162,6 +162,7 @@ private:
     [[noreturn]] static void throwTypeMismatch(const QString &name);
     std::unique_ptr<Control> createControl(const ControlDef &def, Frame *container);
     void buildWindow();
+    void applyTabOrder();
     void destroyControls(bool raiseHidden);
     void raiseActivate(quint64 generation, quint64 showing);
     void unloadNow();

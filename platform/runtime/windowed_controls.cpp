@@ -235,8 +235,6 @@ void CommandButton::applyDefinition(const ControlDef &def)
             qWarning("rt: face picture %s of %s cannot be read: %s", qPrintable(def.picture),
                 qPrintable(name()), qPrintable(reader.errorString()));
     }
-    if (def.tabIndex == 0)
-        button()->setFocus();
 }
 
 void CommandButton::copyPropertiesTo(Control &target) const

@@ -149,6 +149,30 @@ TEST_F(VarnokMenu, DialogButtonShowsTheWindowBuiltAfreshAndTheChoicesStay)
     EXPECT_EQ(m_ends, 0);
 }
 
+// The next widget after w that the Tab key (forward) or Shift+Tab (backward) gives the focus to.
+QWidget *tabStop(QWidget *w, bool forward)
+{
+    for (QWidget *n = forward ? w->nextInFocusChain() : w->previousInFocusChain(); n != w;
+         n = forward ? n->nextInFocusChain() : n->previousInFocusChain()) {
+        if ((n->focusPolicy() & Qt::TabFocus) && n->isVisibleTo(w->window()) && n != w->window())
+            return n;
+    }
+    return w;
+}
+
+TEST_F(VarnokMenu, DialogOpensWithTheFocusOnItsButtonFirstInTheTabOrder)
+{
+    choose("new_game", 0);
+    QCoreApplication::processEvents();
+    game::FRM_New &dialog = game().frmNew();
+    QWidget *start = dialog.Command1().widget();
+    EXPECT_EQ(dialog.form().window()->focusWidget(), start);
+    // First in the order: Tab leads on to the difficulty, Shift+Tab back to the last armament.
+    EXPECT_EQ(tabStop(start, true), dialog.Option_level(0).widget());
+    EXPECT_EQ(tabStop(start, false), dialog.Option1(1).widget());
+    EXPECT_EQ(tabStop(dialog.Check_AI().widget(), true), dialog.Option2(0).widget());
+}
+
 TEST_F(VarnokMenu, ClosingTheDialogWhileTheGameWindowIsClosedEndsTheProgram)
 {
     choose("new_game", 0);

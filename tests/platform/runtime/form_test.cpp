@@ -310,3 +310,37 @@ TEST_F(Forms, WidgetsForTheDesktopLayerExistWhileLoaded)
 }
 
 } // namespace
+
+// The keyboard walks the windowed controls by their tab index, whatever their order in the file
+// or their container, and the lowest index has the focus when the window is first shown.
+TEST_F(Forms, TabKeyFollowsTheTabIndexAndTheLowestIndexHasTheFocus)
+{
+    auto dialog = testsupport::formFromText(QStringLiteral(
+        "form D\nclient = 400, 300\nscalemode = pixels\n"
+        "control frame Box\n place = 0, 0\n size = 200, 100\n tabindex = 1\n"
+        "control checkbox Ai\n container = Box\n place = 0, 60\n size = 100, 20\n tabindex = 4\n"
+        "control option Level(0)\n container = Box\n place = 0, 0\n size = 100, 20\n value = 1\n"
+        " tabindex = 2\n"
+        "control checkbox Extra\n container = Box\n place = 0, 30\n size = 100, 20\n tabindex = 3\n"
+        "control button Start\n place = 100, 200\n size = 100, 30\n tabindex = 0\n"));
+    dialog->show();
+    drain();
+    QWidget *start = dialog->button(QStringLiteral("Start")).widget();
+    QWidget *level = dialog->option(QStringLiteral("Level"), 0).widget();
+    QWidget *extra = dialog->checkBox(QStringLiteral("Extra")).widget();
+    QWidget *ai = dialog->checkBox(QStringLiteral("Ai")).widget();
+    EXPECT_EQ(dialog->window()->focusWidget(), start);
+
+    // The next widget that takes the focus by the Tab key, after w in the chain.
+    auto nextTabStop = [](QWidget *w) {
+        for (QWidget *n = w->nextInFocusChain(); n != w; n = n->nextInFocusChain()) {
+            if ((n->focusPolicy() & Qt::TabFocus) && n->isVisibleTo(w->window()) && n != w->window())
+                return n;
+        }
+        return w;
+    };
+    EXPECT_EQ(nextTabStop(start), level);
+    EXPECT_EQ(nextTabStop(level), extra);
+    EXPECT_EQ(nextTabStop(extra), ai);
+    EXPECT_EQ(nextTabStop(ai), start);
+}
