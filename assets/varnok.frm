@@ -79,7 +79,7 @@ control button frame1Close
   size = 86, 31
   caption = "Закрыть"
   font = "MS Sans Serif", 8.25
-  tabindex = 0
+  tabindex = 6
 
 control image Image2
   container = Frame1

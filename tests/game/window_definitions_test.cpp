@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <ostream>
+#include <set>
 
 using rt::ControlDef;
 using rt::ControlKind;
@@ -324,6 +325,21 @@ TEST(VarnokDefinition, PictureControlInstancesCarryTheirSavedSettings)
     EXPECT_EQ(clip.bag.value(QStringLiteral("Cols")), rt::BagValue::fromInteger(1));
     EXPECT_EQ(clip.bag.value(QStringLiteral("Picture")),
         rt::BagValue::fromPicturePath(QStringLiteral(":/assets/dice.bmp")));
+}
+
+// Each window numbers its tab stops once: two controls with one index would make the Tab key's
+// order and the first focus depend on the file's order.
+TEST(WindowDefinitions, TabIndicesAreUniqueInEachWindow)
+{
+    for (const rt::FormDef *def : { &varnokDef(), &frmNewDef() }) {
+        std::set<int> seen;
+        for (const ControlDef &c : def->controls) {
+            if (c.tabIndex >= 0) {
+                EXPECT_TRUE(seen.insert(c.tabIndex).second)
+                    << qPrintable(def->name) << ": " << qPrintable(c.name) << " repeats " << c.tabIndex;
+            }
+        }
+    }
 }
 
 TEST(FrmNewDefinition, DialogInTwipsWithDefaultsAndTabOrder)
