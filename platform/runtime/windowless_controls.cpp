@@ -10,6 +10,30 @@
 
 namespace rt {
 
+// ---- ClickableControl ----
+
+void ClickableControl::mousePress(int16_t button, int16_t, float, float)
+{
+    m_pressed = button == LeftButton;
+}
+
+void ClickableControl::mouseRelease(int16_t button, int16_t, float x, float y)
+{
+    const bool inside = x >= 0 && y >= 0 && x < pixelWidth() && y < pixelHeight();
+    const bool click = m_pressed && button == LeftButton && inside;
+    m_pressed = false;
+    if (click)
+        raiseEvent(QStringLiteral("Click"));
+}
+
+void ClickableControl::mouseDoubleClick(int16_t button, int16_t, float, float)
+{
+    // The release that follows makes no Click.
+    m_pressed = false;
+    if (button == LeftButton)
+        raiseEvent(QStringLiteral("DblClick"));
+}
+
 namespace {
 
 PictureResolver &pictureResolver()
@@ -40,7 +64,7 @@ void setPictureResolver(PictureResolver resolver)
 // ---- Label ----
 
 Label::Label(Form &form, Frame *container, const QString &name, int index)
-    : WindowlessControl(ControlKind::Label, form, container, name, index)
+    : ClickableControl(ControlKind::Label, form, container, name, index)
 {
 }
 
@@ -104,20 +128,6 @@ void Label::paint(QPainter &painter)
     painter.drawText(r, flags, m_caption);
 }
 
-void Label::mousePress(int16_t button, int16_t, float, float)
-{
-    m_pressed = button == LeftButton;
-}
-
-void Label::mouseRelease(int16_t button, int16_t, float x, float y)
-{
-    const bool inside = x >= 0 && y >= 0 && x < pixelWidth() && y < pixelHeight();
-    const bool click = m_pressed && button == LeftButton && inside;
-    m_pressed = false;
-    if (click)
-        raiseEvent(QStringLiteral("Click"));
-}
-
 void Label::applyDefinition(const ControlDef &def)
 {
     WindowlessControl::applyDefinition(def);
@@ -148,7 +158,7 @@ void Label::copyPropertiesTo(Control &target) const
 // ---- ImageBox ----
 
 ImageBox::ImageBox(Form &form, Frame *container, const QString &name, int index)
-    : WindowlessControl(ControlKind::Image, form, container, name, index)
+    : ClickableControl(ControlKind::Image, form, container, name, index)
 {
 }
 
@@ -213,20 +223,6 @@ void ImageBox::paint(QPainter &painter)
         painter.drawImage(QRect(0, 0, pixelWidth(), pixelHeight()), m_image);
     else
         painter.drawImage(QPoint(0, 0), m_image);
-}
-
-void ImageBox::mousePress(int16_t button, int16_t, float, float)
-{
-    m_pressed = button == LeftButton;
-}
-
-void ImageBox::mouseRelease(int16_t button, int16_t, float x, float y)
-{
-    const bool inside = x >= 0 && y >= 0 && x < pixelWidth() && y < pixelHeight();
-    const bool click = m_pressed && button == LeftButton && inside;
-    m_pressed = false;
-    if (click)
-        raiseEvent(QStringLiteral("Click"));
 }
 
 void ImageBox::applyDefinition(const ControlDef &def)

@@ -9,9 +9,25 @@
 
 namespace rt {
 
+// A windowless control that makes Click from a left press and release inside it, as labels and
+// picture boxes do. The second press of a double click raises DblClick instead, so a player's
+// double click on a die picks it up once rather than picking it up and dropping it again.
+class ClickableControl : public WindowlessControl
+{
+public:
+    using WindowlessControl::WindowlessControl;
+
+    void mousePress(int16_t button, int16_t shift, float x, float y) override;
+    void mouseRelease(int16_t button, int16_t shift, float x, float y) override;
+    void mouseDoubleClick(int16_t button, int16_t shift, float x, float y) override;
+
+private:
+    bool m_pressed = false;
+};
+
 // A text label, painted by its container. Transparent labels show what lies beneath them.
 // Caption text wraps at word boundaries within the label's width (a label never grows).
-class Label : public WindowlessControl
+class Label : public ClickableControl
 {
 public:
     Label(Form &form, Frame *container, const QString &name, int index);
@@ -32,8 +48,6 @@ public:
     void setWordWrap(bool wrap);
 
     void paint(QPainter &painter) override;
-    void mousePress(int16_t button, int16_t shift, float x, float y) override;
-    void mouseRelease(int16_t button, int16_t shift, float x, float y) override;
 
 protected:
     void applyDefinition(const ControlDef &def) override;
@@ -47,7 +61,6 @@ private:
     uint32_t m_backColor = 0x8000000Fu; // button face
     QFont m_font;
     bool m_wordWrap = false;
-    bool m_pressed = false;
 };
 
 // Turns a picture object of another layer (held in a QVariant) into the image to show. The
@@ -57,8 +70,7 @@ void setPictureResolver(PictureResolver resolver);
 
 // A picture box without a window (an image control). Unless it stretches, its size follows the
 // picture: a 25 x 25 empty control that gets a 30 x 32 picture becomes 30 x 32 and shows it whole.
-// Raises Click on a left press and release inside it.
-class ImageBox : public WindowlessControl
+class ImageBox : public ClickableControl
 {
 public:
     ImageBox(Form &form, Frame *container, const QString &name, int index);
@@ -76,8 +88,6 @@ public:
     void setStretch(bool stretch);
 
     void paint(QPainter &painter) override;
-    void mousePress(int16_t button, int16_t shift, float x, float y) override;
-    void mouseRelease(int16_t button, int16_t shift, float x, float y) override;
 
 protected:
     void applyDefinition(const ControlDef &def) override;
@@ -88,7 +98,6 @@ private:
     QVariant m_picture;
     QImage m_image;
     bool m_stretch = false;
-    bool m_pressed = false;
 };
 
 // A rectangle outline. It takes no mouse at all: clicks pass to whatever lies beneath it.

@@ -208,3 +208,19 @@ TEST_F(Windowless, TheHostPaintsControlsBackToFront)
 }
 
 } // namespace
+
+TEST_F(Windowless, ADoubleClickOnAPictureIsOneClickAndOneDoubleClick)
+{
+    QStringList doubles;
+    board->on(QStringLiteral("Back"), QStringLiteral("DblClick"), [&](Event &) { doubles << "Back"; });
+    QWidget *surface = board->clientWidget();
+    const QPoint point(10, 10); // Back lies under the hidden and the disabled picture
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, point);
+    // What the desktop delivers for the second click of a double click: a double-click press, then a release.
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_EQ(clicks, QStringList { "Back" });
+    EXPECT_EQ(doubles, QStringList { "Back" });
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, point); // a later single click counts again
+    EXPECT_EQ(clicks, (QStringList { "Back", "Back" }));
+}
