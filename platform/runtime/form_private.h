@@ -1,0 +1,92 @@
+// Private to the form's own sources (form.cpp, form_controls.cpp): the top-level window, its
+// client area and the state behind Form::d.
+#pragma once
+
+#include "platform/runtime/form.h"
+#include "platform/runtime/window_definition.h"
+#include "platform/runtime/windowless_host.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace rt {
+
+// The top-level window of a loaded form. The close box never closes it directly: the form decides.
+class FormWindow : public QMainWindow
+{
+public:
+    explicit FormWindow(Form *form)
+        : m_form(form)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        m_form->requestUserClose();
+    }
+
+private:
+    Form *m_form; // not owned
+};
+
+// The client area: background colour and picture, then the windowless controls.
+class FormSurface : public QWidget
+{
+public:
+    explicit FormSurface(QWidget *parent)
+        : QWidget(parent)
+        , m_host(this)
+    {
+    }
+    WindowlessHost &host() { return m_host; }
+    QColor background = Qt::black;
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), background);
+        if (!picture.isNull())
+            p.drawImage(QPoint(0, 0), picture); // from the top-left corner, not scaled
+        m_host.paint(p);
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(m_host.mousePress(e)); }
+    void mouseMoveEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseMove(e)); }
+    void mouseReleaseEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseRelease(e)); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseDoubleClick(e)); }
+
+private:
+    WindowlessHost m_host;
+};
+
+struct Form::Private
+{
+    QString path;
+    std::optional<FormDef> def;
+    std::vector<std::unique_ptr<Control>> controls;
+    std::set<Control *> loadedAtRunTime;
+    std::vector<std::unique_ptr<Control>> graveControls;
+    std::vector<QPointer<QWidget>> graveWindows;
+    QPointer<FormWindow> window;
+    FormSurface *surface = nullptr; // child of window
+    std::map<QString, Handler> handlers;
+    QString caption;
+    quint64 showing = 0;
+    bool activatedThisShowing = false;
+    bool everLoaded = false;
+    bool terminated = false;
+    bool centred = false;
+};
+
+} // namespace rt
