@@ -41,6 +41,19 @@ QPointF local(const WindowlessControl *c, const QPointF &p)
     return p - QPointF(c->pixelRect().topLeft());
 }
 
+using MouseHandler = void (WindowlessControl::*)(int16_t button, int16_t shift, float x, float y);
+
+// One mouse event to one control, in its own coordinates, through the dispatch point. `buttons`
+// is the button that changed for a press or release, the buttons held for a move.
+void deliver(WindowlessControl *c, MouseHandler handler, int16_t buttons, const QMouseEvent *event,
+    const char *eventName)
+{
+    const QPointF p = local(c, event->position());
+    const int16_t shift = shiftMask(event->modifiers());
+    dispatch([&] { (c->*handler)(buttons, shift, float(p.x()), float(p.y())); },
+        c->name() + QLatin1Char(' ') + QLatin1String(eventName));
+}
+
 } // namespace
 
 WindowlessHost::WindowlessHost(QWidget *widget)
@@ -126,11 +139,7 @@ bool WindowlessHost::mousePress(QMouseEvent *event)
     if (!c)
         return false;
     m_capture = c;
-    const QPointF p = local(c, event->position());
-    const int16_t button = buttonMask(event->button());
-    const int16_t shift = shiftMask(event->modifiers());
-    dispatch([&] { c->mousePress(button, shift, float(p.x()), float(p.y())); },
-        c->name() + QStringLiteral(" MouseDown"));
+    deliver(c, &WindowlessControl::mousePress, buttonMask(event->button()), event, "MouseDown");
     return true;
 }
 
@@ -139,11 +148,7 @@ bool WindowlessHost::mouseMove(QMouseEvent *event)
     WindowlessControl *c = m_capture ? m_capture : controlAt(event->position());
     if (!c)
         return false;
-    const QPointF p = local(c, event->position());
-    const int16_t buttons = buttonMask(event->buttons());
-    const int16_t shift = shiftMask(event->modifiers());
-    dispatch([&] { c->mouseMove(buttons, shift, float(p.x()), float(p.y())); },
-        c->name() + QStringLiteral(" MouseMove"));
+    deliver(c, &WindowlessControl::mouseMove, buttonMask(event->buttons()), event, "MouseMove");
     return true;
 }
 
@@ -153,11 +158,7 @@ bool WindowlessHost::mouseRelease(QMouseEvent *event)
     m_capture = nullptr;
     if (!c)
         return false;
-    const QPointF p = local(c, event->position());
-    const int16_t button = buttonMask(event->button());
-    const int16_t shift = shiftMask(event->modifiers());
-    dispatch([&] { c->mouseRelease(button, shift, float(p.x()), float(p.y())); },
-        c->name() + QStringLiteral(" MouseUp"));
+    deliver(c, &WindowlessControl::mouseRelease, buttonMask(event->button()), event, "MouseUp");
     return true;
 }
 
@@ -167,11 +168,7 @@ bool WindowlessHost::mouseDoubleClick(QMouseEvent *event)
     if (!c)
         return false;
     m_capture = c;
-    const QPointF p = local(c, event->position());
-    const int16_t button = buttonMask(event->button());
-    const int16_t shift = shiftMask(event->modifiers());
-    dispatch([&] { c->mouseDoubleClick(button, shift, float(p.x()), float(p.y())); },
-        c->name() + QStringLiteral(" DblClick"));
+    deliver(c, &WindowlessControl::mouseDoubleClick, buttonMask(event->button()), event, "DblClick");
     return true;
 }
 
