@@ -11,6 +11,8 @@
 #include "platform/desktop/global_memory.h"
 #include "platform/graphics/gdiplus.h"
 
+#include <cstddef>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -70,22 +72,6 @@ int32_t checkedInt32(int64_t value)
 // The header bytes of the block (masks included for CF_DIB) for the locked pixels.
 void writeHeader(uint8_t *block, uint32_t lFormat, int32_t lWidth, int32_t lHeight, int32_t lImageSize)
 {
-    if (lFormat == desktop::CF_DIBV5) {
-        BITMAPV5HEADER uHeader {};
-        uHeader.bV5Size = sizeof(BITMAPV5HEADER);
-        uHeader.bV5Width = lWidth;
-        uHeader.bV5Height = -lHeight; // rows top-down
-        uHeader.bV5Planes = 1;
-        uHeader.bV5BitCount = 32;
-        uHeader.bV5Compression = BI_BITFIELDS;
-        uHeader.bV5SizeImage = uint32_t(lImageSize);
-        uHeader.bV5RedMask = kRedMask;
-        uHeader.bV5GreenMask = kGreenMask;
-        uHeader.bV5BlueMask = kBlueMask;
-        uHeader.bV5AlphaMask = kAlphaMask;
-        desktop::RtlMoveMemory(block, &uHeader, sizeof(uHeader));
-        return;
-    }
     BITMAPINFOHEADER uHeader {};
     uHeader.biSize = sizeof(BITMAPINFOHEADER);
     uHeader.biWidth = lWidth;
@@ -94,6 +80,19 @@ void writeHeader(uint8_t *block, uint32_t lFormat, int32_t lWidth, int32_t lHeig
     uHeader.biBitCount = 32;
     uHeader.biCompression = BI_BITFIELDS;
     uHeader.biSizeImage = uint32_t(lImageSize);
+    if (lFormat == desktop::CF_DIBV5) {
+        // The version 5 header begins with the same 40 bytes, then holds the masks itself.
+        static_assert(offsetof(BITMAPV5HEADER, bV5RedMask) == sizeof(BITMAPINFOHEADER));
+        BITMAPV5HEADER uV5Header {};
+        std::memcpy(&uV5Header, &uHeader, sizeof(uHeader));
+        uV5Header.bV5Size = sizeof(BITMAPV5HEADER);
+        uV5Header.bV5RedMask = kRedMask;
+        uV5Header.bV5GreenMask = kGreenMask;
+        uV5Header.bV5BlueMask = kBlueMask;
+        uV5Header.bV5AlphaMask = kAlphaMask;
+        desktop::RtlMoveMemory(block, &uV5Header, sizeof(uV5Header));
+        return;
+    }
     const uint32_t aMasks[3] = { kRedMask, kGreenMask, kBlueMask };
     desktop::RtlMoveMemory(block, &uHeader, sizeof(uHeader));
     desktop::RtlMoveMemory(block + sizeof(uHeader), aMasks, sizeof(aMasks));

@@ -65,9 +65,8 @@ void fillPartCatalogue(BattleState &state)
         card.Name = QString::fromUtf16(row.name);
         card.MaxHP = row.maxHp;
         card.Kind = row.kind;
+        state.PartFaces(n) = QString::fromUtf16(row.faces);
     }
-    for (int n = 1; n <= 5; ++n)
-        state.PartFaces(n) = QString::fromUtf16(kParts[n - 1].faces);
 }
 
 void fillEnemyCatalogue(BattleState &state)
@@ -80,9 +79,8 @@ void fillEnemyCatalogue(BattleState &state)
         card.Type = row.type;
         card.Pos = 0;
         card.Weight = row.weight;
+        state.EnemyFaces(n) = QString::fromUtf16(row.faces);
     }
-    for (int n = 1; n <= 12; ++n)
-        state.EnemyFaces(n) = QString::fromUtf16(kEnemies[n - 1].faces);
 }
 
 void fillArrangements(BattleState &state)

@@ -58,11 +58,14 @@ bool hasTransparency(const QImage &image)
     return false;
 }
 
-StdPicturePtr pictureOf(PICTDESC &desc)
+// A picture that owns the handle in desc; when none can be made, release() frees the handle.
+template <class Release> StdPicturePtr pictureOwning(PICTDESC &desc, Release release)
 {
     StdPicturePtr picture;
-    if (OleCreatePictureIndirect(&desc, true, &picture) != S_OK)
+    if (OleCreatePictureIndirect(&desc, true, &picture) != S_OK || !picture) {
+        release();
         return nullptr;
+    }
     return picture;
 }
 
@@ -78,10 +81,7 @@ StdPicturePtr pictureFromImageAsBitmap(const QImage &image, bool keepAlpha)
     PICTDESC desc;
     desc.picType = PICTYPE_BITMAP;
     desc.bmp = PictDescBitmap { dib, nullptr };
-    StdPicturePtr picture = pictureOf(desc);
-    if (!picture)
-        graphics::DeleteObject(dib);
-    return picture;
+    return pictureOwning(desc, [&] { graphics::DeleteObject(dib); });
 }
 
 StdPicturePtr pictureFromImageAsIcon(const QImage &image, bool keepAlpha)
@@ -122,10 +122,7 @@ StdPicturePtr pictureFromImageAsIcon(const QImage &image, bool keepAlpha)
     PICTDESC desc;
     desc.picType = PICTYPE_ICON;
     desc.icon = PictDescIcon { icon };
-    StdPicturePtr picture = pictureOf(desc);
-    if (!picture)
-        graphics::DestroyIcon(icon);
-    return picture;
+    return pictureOwning(desc, [&] { graphics::DestroyIcon(icon); });
 }
 
 StdPicturePtr pictureFromRecording(const QPicture &recording, QSize sizePixels, bool enhanced)
@@ -140,10 +137,7 @@ StdPicturePtr pictureFromRecording(const QPicture &recording, QSize sizePixels, 
             return nullptr;
         desc.picType = PICTYPE_ENHMETAFILE;
         desc.emf = PictDescEnhMetafile { metafile };
-        StdPicturePtr picture = pictureOf(desc);
-        if (!picture)
-            graphics::DeleteEnhMetaFile(metafile);
-        return picture;
+        return pictureOwning(desc, [&] { graphics::DeleteEnhMetaFile(metafile); });
     }
     HMETAFILE metafile = graphics::createMetaFile(recording, frame);
     if (metafile == nullptr)
@@ -151,10 +145,7 @@ StdPicturePtr pictureFromRecording(const QPicture &recording, QSize sizePixels, 
     desc.picType = PICTYPE_METAFILE;
     desc.wmf = PictDescMetafile { metafile, pixelsToHimetric(sizePixels.width()),
         pixelsToHimetric(sizePixels.height()) };
-    StdPicturePtr picture = pictureOf(desc);
-    if (!picture)
-        graphics::DeleteMetaFile(metafile);
-    return picture;
+    return pictureOwning(desc, [&] { graphics::DeleteMetaFile(metafile); });
 }
 
 StdPicturePtr LoadPicture(const QString &path)
