@@ -10,11 +10,9 @@ namespace platform::imaging {
 HRESULT WicBitmapScaler::Initialize(
     const WicBitmapSourcePtr &source, uint32_t width, uint32_t height, WICBitmapInterpolationMode mode)
 {
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::BitmapScalerInitialize, &injected))
-        return injected;
-    if (m_source)
-        return WINCODEC_ERR_WRONGSTATE;
+    HRESULT refused = S_OK;
+    if (refuseInitialize(WicOperation::BitmapScalerInitialize, &refused))
+        return refused;
     if (!source || width == 0 || height == 0
         || uint64_t(width) * uint64_t(height) * 4 > uint64_t(std::numeric_limits<int32_t>::max()))
         return E_INVALIDARG;
@@ -33,29 +31,19 @@ HRESULT WicBitmapScaler::Initialize(
     const HRESULT result = source->sizeAndFormat(&sourceSize, &format);
     if (FAILED(result))
         return result;
-    m_source = source;
-    m_size = QSize(int(width), int(height));
-    m_format = format;
+    adopt(source, QSize(int(width), int(height)), format);
     m_mode = mode;
-    return S_OK;
-}
-
-HRESULT WicBitmapScaler::describe(QSize *size, WICPixelFormatGUID *format) const
-{
-    if (!m_source)
-        return WINCODEC_ERR_NOTINITIALIZED;
-    *size = m_size;
-    *format = m_format;
     return S_OK;
 }
 
 HRESULT WicBitmapScaler::produce(QImage *pixels)
 {
     QImage input;
-    const HRESULT result = m_source->image(&input);
+    const HRESULT result = inputImage(&input);
     if (FAILED(result))
         return result;
-    if (input.size() == m_size) {
+    const QSize size = outputSize();
+    if (input.size() == size) {
         *pixels = input;
         return S_OK;
     }
@@ -63,11 +51,11 @@ HRESULT WicBitmapScaler::produce(QImage *pixels)
     QImage scaled;
     switch (m_mode) {
     case WICBitmapInterpolationModeNearestNeighbor:
-        scaled = input.scaled(m_size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        scaled = input.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         break;
     case WICBitmapInterpolationModeLinear:
     case WICBitmapInterpolationModeFant:
-        scaled = input.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled = input.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         break;
     default: {
         // Filtering straight alpha would bleed the colour of invisible pixels into their
@@ -75,7 +63,7 @@ HRESULT WicBitmapScaler::produce(QImage *pixels)
         const QImage filtered = format == QImage::Format_ARGB32
             ? input.convertToFormat(QImage::Format_ARGB32_Premultiplied)
             : input;
-        scaled = resampleCubic(filtered, m_size, m_mode == WICBitmapInterpolationModeHighQualityCubic);
+        scaled = resampleCubic(filtered, size, m_mode == WICBitmapInterpolationModeHighQualityCubic);
         break;
     }
     }

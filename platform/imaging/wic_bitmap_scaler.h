@@ -10,7 +10,7 @@ namespace platform::imaging {
 // aliases. Scales on the first pixel request and keeps the result; keeps its source alive.
 // Initialised once: a failed Initialize leaves it uninitialised, so a caller can retry with
 // another mode; a second successful one is refused with WINCODEC_ERR_WRONGSTATE.
-class WicBitmapScaler : public WicBitmapSource
+class WicBitmapScaler : public WicTransformSource
 {
 public:
     WicBitmapScaler() = default;
@@ -21,13 +21,9 @@ public:
         const WicBitmapSourcePtr &source, uint32_t width, uint32_t height, WICBitmapInterpolationMode mode);
 
 protected:
-    HRESULT describe(QSize *size, WICPixelFormatGUID *format) const override;
     HRESULT produce(QImage *pixels) override;
 
 private:
-    WicBitmapSourcePtr m_source;
-    QSize m_size;
-    WICPixelFormatGUID m_format;
     WICBitmapInterpolationMode m_mode = WICBitmapInterpolationModeFant;
 };
 

@@ -87,6 +87,34 @@ HRESULT WicBitmapSource::CopyPixels(
     return S_OK;
 }
 
+bool WicTransformSource::refuseInitialize(WicOperation operation, HRESULT *result) const
+{
+    if (wicfault::take(operation, result))
+        return true;
+    if (m_input) {
+        *result = WINCODEC_ERR_WRONGSTATE;
+        return true;
+    }
+    return false;
+}
+
+void WicTransformSource::adopt(
+    const WicBitmapSourcePtr &input, QSize outputSize, const WICPixelFormatGUID &outputFormat)
+{
+    m_input = input;
+    m_outputSize = outputSize;
+    m_outputFormat = outputFormat;
+}
+
+HRESULT WicTransformSource::describe(QSize *size, WICPixelFormatGUID *format) const
+{
+    if (!m_input)
+        return WINCODEC_ERR_NOTINITIALIZED;
+    *size = m_outputSize;
+    *format = m_outputFormat;
+    return S_OK;
+}
+
 WICPixelFormatGUID pixelFormatOf(QImage::Format format)
 {
     switch (format) {

@@ -9,6 +9,8 @@
 
 namespace platform::imaging {
 
+enum class WicOperation; // wic_fault_injection.h
+
 // Anything that yields pixels: a decoded frame, a format converter, a scaler. Sources are shared
 // (std::shared_ptr): a converter keeps its input alive, so a caller may drop the frame after
 // initialising the converter. Pixels are produced on first use and kept. One thread.
@@ -45,6 +47,28 @@ private:
 };
 
 using WicBitmapSourcePtr = std::shared_ptr<WicBitmapSource>;
+
+// What a source that transforms another (a format converter, a scaler) shares: it is initialised
+// once, keeps its input alive from then on and describes its output as Initialize decided it.
+class WicTransformSource : public WicBitmapSource
+{
+protected:
+    WicTransformSource() = default;
+
+    // True when Initialize must stop at once with *result: the injected failure of `operation`,
+    // or WINCODEC_ERR_WRONGSTATE when already initialised.
+    bool refuseInitialize(WicOperation operation, HRESULT *result) const;
+    // Keeps the input; the output has the given size and format.
+    void adopt(const WicBitmapSourcePtr &input, QSize outputSize, const WICPixelFormatGUID &outputFormat);
+    HRESULT describe(QSize *size, WICPixelFormatGUID *format) const override;
+    HRESULT inputImage(QImage *pixels) const { return m_input->image(pixels); }
+    QSize outputSize() const { return m_outputSize; }
+
+private:
+    WicBitmapSourcePtr m_input;
+    QSize m_outputSize;
+    WICPixelFormatGUID m_outputFormat;
+};
 
 // The 32-bit format guid for a QImage format; undefined for any other format.
 WICPixelFormatGUID pixelFormatOf(QImage::Format format);

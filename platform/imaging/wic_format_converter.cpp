@@ -25,11 +25,9 @@ HRESULT WicFormatConverter::Initialize(const WicBitmapSourcePtr &source,
     const WICPixelFormatGUID &destinationFormat, WICBitmapDitherType, const void *palette,
     double alphaThresholdPercent, WICBitmapPaletteType)
 {
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::FormatConverterInitialize, &injected))
-        return injected;
-    if (m_source)
-        return WINCODEC_ERR_WRONGSTATE;
+    HRESULT refused = S_OK;
+    if (refuseInitialize(WicOperation::FormatConverterInitialize, &refused))
+        return refused;
     if (!source || palette || std::isnan(alphaThresholdPercent) || alphaThresholdPercent < 0
         || alphaThresholdPercent > 100)
         return E_INVALIDARG;
@@ -41,25 +39,15 @@ HRESULT WicFormatConverter::Initialize(const WicBitmapSourcePtr &source,
     const HRESULT result = source->sizeAndFormat(&size, &sourceFormat);
     if (FAILED(result))
         return result;
-    m_source = source;
+    adopt(source, size, pixelFormatOf(target));
     m_target = target;
-    m_size = size;
-    return S_OK;
-}
-
-HRESULT WicFormatConverter::describe(QSize *size, WICPixelFormatGUID *format) const
-{
-    if (!m_source)
-        return WINCODEC_ERR_NOTINITIALIZED;
-    *size = m_size;
-    *format = pixelFormatOf(m_target);
     return S_OK;
 }
 
 HRESULT WicFormatConverter::produce(QImage *pixels)
 {
     QImage input;
-    const HRESULT result = m_source->image(&input);
+    const HRESULT result = inputImage(&input);
     if (FAILED(result))
         return result;
     if (input.format() == m_target) {

@@ -8,7 +8,7 @@ namespace platform::imaging {
 // its source alive and converts on the first pixel request; where the bytes are already right
 // (an opaque 32bppBGR source asked for PBGRA) it hands out the source's pixels without a copy.
 // Initialised once: a second successful Initialize is refused with WINCODEC_ERR_WRONGSTATE.
-class WicFormatConverter : public WicBitmapSource
+class WicFormatConverter : public WicTransformSource
 {
 public:
     WicFormatConverter() = default;
@@ -20,13 +20,10 @@ public:
         WICBitmapPaletteType paletteType);
 
 protected:
-    HRESULT describe(QSize *size, WICPixelFormatGUID *format) const override;
     HRESULT produce(QImage *pixels) override;
 
 private:
-    WicBitmapSourcePtr m_source;
     QImage::Format m_target = QImage::Format_Invalid;
-    QSize m_size;
     // The source's pixels when the result shares their bytes.
     QImage m_sharedInput;
 };
