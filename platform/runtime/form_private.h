@@ -40,15 +40,13 @@ private:
 };
 
 // The client area: background colour and picture, then the windowless controls.
-class FormSurface : public QWidget
+class FormSurface : public WindowlessHostWidget
 {
 public:
     explicit FormSurface(QWidget *parent)
-        : QWidget(parent)
-        , m_host(this)
+        : WindowlessHostWidget(parent)
     {
     }
-    WindowlessHost &host() { return m_host; }
     QColor background = Qt::black;
     QImage picture;
 
@@ -59,15 +57,8 @@ protected:
         p.fillRect(rect(), background);
         if (!picture.isNull())
             p.drawImage(QPoint(0, 0), picture); // from the top-left corner, not scaled
-        m_host.paint(p);
+        host().paint(p);
     }
-    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(m_host.mousePress(e)); }
-    void mouseMoveEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseMove(e)); }
-    void mouseReleaseEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseRelease(e)); }
-    void mouseDoubleClickEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseDoubleClick(e)); }
-
-private:
-    WindowlessHost m_host;
 };
 
 struct Form::Private

@@ -4,22 +4,19 @@
 #include "platform/runtime/form.h"
 #include "platform/runtime/windowless_host.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
 namespace rt {
 
 // The frame's widget: clips and paints its windowless children and routes the mouse to them.
-class FrameWidget : public QWidget
+class FrameWidget : public WindowlessHostWidget
 {
 public:
     explicit FrameWidget(Frame *owner)
         : m_owner(owner)
-        , m_host(this)
     {
     }
-    WindowlessHost &host() { return m_host; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -42,16 +39,11 @@ protected:
                 p.drawText(textRect, Qt::AlignCenter, m_owner->m_caption);
             }
         }
-        m_host.paint(p);
+        host().paint(p);
     }
-    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(m_host.mousePress(e)); }
-    void mouseMoveEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseMove(e)); }
-    void mouseReleaseEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseRelease(e)); }
-    void mouseDoubleClickEvent(QMouseEvent *e) override { e->setAccepted(m_host.mouseDoubleClick(e)); }
 
 private:
     Frame *m_owner; // owns this widget
-    WindowlessHost m_host;
 };
 
 Frame::Frame(Form &form, Frame *container, const QString &name, int index)

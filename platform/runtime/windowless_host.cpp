@@ -181,4 +181,30 @@ void WindowlessHost::notifyHidden()
     }
 }
 
+WindowlessHostWidget::WindowlessHostWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_host(this)
+{
+}
+
+void WindowlessHostWidget::mousePressEvent(QMouseEvent *e)
+{
+    e->setAccepted(m_host.mousePress(e));
+}
+
+void WindowlessHostWidget::mouseMoveEvent(QMouseEvent *e)
+{
+    e->setAccepted(m_host.mouseMove(e));
+}
+
+void WindowlessHostWidget::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->setAccepted(m_host.mouseRelease(e));
+}
+
+void WindowlessHostWidget::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    e->setAccepted(m_host.mouseDoubleClick(e));
+}
+
 } // namespace rt

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QPointF>
+#include <QWidget>
 #include <vector>
 
 class QPainter;
-class QWidget;
 class QMouseEvent;
 
 namespace rt {
@@ -56,6 +56,24 @@ private:
     std::vector<WindowlessControl *> m_stack; // not owned: the form owns the controls
     WindowlessControl *m_capture = nullptr;
     bool m_painting = false;
+};
+
+// A container's widget (the form's client area, a frame) that owns the host of its windowless
+// controls and routes its mouse to them. A subclass paints, ending with host().paint().
+class WindowlessHostWidget : public QWidget
+{
+public:
+    explicit WindowlessHostWidget(QWidget *parent = nullptr);
+    WindowlessHost &host() { return m_host; }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    WindowlessHost m_host;
 };
 
 } // namespace rt
