@@ -89,6 +89,19 @@ QImage translucentImage()
     return image;
 }
 
+// The fields both headers begin with: the header's own size, the translucent image's 5 x 3
+// (negative height: rows top-down), one plane, 32 bits, BI_BITFIELDS and the size of the rows.
+void expectLeadingHeaderFields(const QByteArray &block, uint32_t headerBytes, int stride)
+{
+    EXPECT_EQ(u32(block, 0), headerBytes);
+    EXPECT_EQ(int32_t(u32(block, 4)), 5);
+    EXPECT_EQ(int32_t(u32(block, 8)), -3);
+    EXPECT_EQ(u16(block, 12), 1);
+    EXPECT_EQ(u16(block, 14), 32);
+    EXPECT_EQ(u32(block, 16), 3u);
+    EXPECT_EQ(u32(block, 20), uint32_t(stride * 3));
+}
+
 class ClipboardExport : public ::testing::Test
 {
 protected:
@@ -113,13 +126,7 @@ TEST_F(ClipboardExport, DibBlockHasTheHeaderMasksAndTopDownStraightRows)
     const QByteArray block = clipboardBytes(desk::CF_DIB);
     const int stride = 20;
     ASSERT_EQ(block.size(), 52 + stride * 3);
-    EXPECT_EQ(u32(block, 0), 40u);
-    EXPECT_EQ(int32_t(u32(block, 4)), 5);
-    EXPECT_EQ(int32_t(u32(block, 8)), -3);
-    EXPECT_EQ(u16(block, 12), 1);
-    EXPECT_EQ(u16(block, 14), 32);
-    EXPECT_EQ(u32(block, 16), 3u);
-    EXPECT_EQ(u32(block, 20), uint32_t(stride * 3));
+    expectLeadingHeaderFields(block, 40u, stride);
     for (int offset = 24; offset < 40; offset += 4)
         EXPECT_EQ(u32(block, offset), 0u) << offset;
     EXPECT_EQ(u32(block, 40), 0x00FF0000u);
@@ -145,13 +152,7 @@ TEST_F(ClipboardExport, DibV5BlockHasTheAlphaMaskAndNoColourSpace)
     const QByteArray block = clipboardBytes(desk::CF_DIBV5);
     const int stride = 20;
     ASSERT_EQ(block.size(), 124 + stride * 3);
-    EXPECT_EQ(u32(block, 0), 124u);
-    EXPECT_EQ(int32_t(u32(block, 4)), 5);
-    EXPECT_EQ(int32_t(u32(block, 8)), -3);
-    EXPECT_EQ(u16(block, 12), 1);
-    EXPECT_EQ(u16(block, 14), 32);
-    EXPECT_EQ(u32(block, 16), 3u);
-    EXPECT_EQ(u32(block, 20), uint32_t(stride * 3));
+    expectLeadingHeaderFields(block, 124u, stride);
     EXPECT_EQ(u32(block, 40), 0x00FF0000u);
     EXPECT_EQ(u32(block, 44), 0x0000FF00u);
     EXPECT_EQ(u32(block, 48), 0x000000FFu);

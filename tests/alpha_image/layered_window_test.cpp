@@ -201,19 +201,35 @@ TEST(AlphaImageLayeredWindow, AnOpacityBeyondOneFromTheSavedPropertiesIsAnOverfl
     EXPECT_TRUE(desk::layeredWindowImage(hwnd).isNull());
 }
 
-TEST(AlphaImageLayeredWindow, EveryPaintRefreshesALayeredContainer)
+// A control covering the whole 400 x 400 client area of its form, showing the marked picture, in
+// a container made layered: the container's client rectangle lies inside the composed bitmap.
+class LayeredContainer : public ::testing::Test
 {
-    // The control covers the whole 400 x 400 client area of its form, so the container's client
-    // rectangle lies inside the composed bitmap.
-    HostOptions options;
-    options.controlPixels = QSize(400, 400);
-    options.place = QPoint(0, 0);
-    AlphaImageHost host(options);
-    AlphaImage &img = host.image();
-    img.setOffersControlExtender(false);
-    img.setPicture(pictureFromImageAsBitmap(markedImage(400, 400), false));
-    const desk::HWND container = img.ContainerHwnd();
-    desk::SetWindowLongA(container, desk::GWL_EXSTYLE, desk::WS_EX_LAYERED);
+protected:
+    LayeredContainer()
+        : host(fullClient())
+        , img(host.image())
+    {
+        img.setOffersControlExtender(false);
+        img.setPicture(pictureFromImageAsBitmap(markedImage(400, 400), false));
+        container = img.ContainerHwnd();
+        desk::SetWindowLongA(container, desk::GWL_EXSTYLE, desk::WS_EX_LAYERED);
+    }
+    static HostOptions fullClient()
+    {
+        HostOptions options;
+        options.controlPixels = QSize(400, 400);
+        options.place = QPoint(0, 0);
+        return options;
+    }
+
+    AlphaImageHost host;
+    AlphaImage &img;
+    desk::HWND container = 0;
+};
+
+TEST_F(LayeredContainer, EveryPaintRefreshesALayeredContainer)
+{
     host.grab();
     QImage shown = desk::layeredWindowImage(container);
     ASSERT_FALSE(shown.isNull());
@@ -235,17 +251,8 @@ TEST(AlphaImageLayeredWindow, EveryPaintRefreshesALayeredContainer)
     EXPECT_TRUE(img.LastError().isEmpty());
 }
 
-TEST(AlphaImageLayeredWindow, AChangeOnALayeredContainerPaintsOnceAndSettles)
+TEST_F(LayeredContainer, AChangeOnALayeredContainerPaintsOnceAndSettles)
 {
-    HostOptions options;
-    options.controlPixels = QSize(400, 400);
-    options.place = QPoint(0, 0);
-    AlphaImageHost host(options);
-    AlphaImage &img = host.image();
-    img.setOffersControlExtender(false);
-    img.setPicture(pictureFromImageAsBitmap(markedImage(400, 400), false));
-    const desk::HWND container = img.ContainerHwnd();
-    desk::SetWindowLongA(container, desk::GWL_EXSTYLE, desk::WS_EX_LAYERED);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 
@@ -257,17 +264,8 @@ TEST(AlphaImageLayeredWindow, AChangeOnALayeredContainerPaintsOnceAndSettles)
     EXPECT_EQ(desk::layeredWindowImage(container).pixel(395, 395), 0xFF0000FFu);
 }
 
-TEST(AlphaImageLayeredWindow, APaintThatDoesNotRecomposeStillRefreshesALayeredContainer)
+TEST_F(LayeredContainer, APaintThatDoesNotRecomposeStillRefreshesALayeredContainer)
 {
-    HostOptions options;
-    options.controlPixels = QSize(400, 400);
-    options.place = QPoint(0, 0);
-    AlphaImageHost host(options);
-    AlphaImage &img = host.image();
-    img.setOffersControlExtender(false);
-    img.setPicture(pictureFromImageAsBitmap(markedImage(400, 400), false));
-    const desk::HWND container = img.ContainerHwnd();
-    desk::SetWindowLongA(container, desk::GWL_EXSTYLE, desk::WS_EX_LAYERED);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(Access::isComposed(img));
