@@ -255,31 +255,16 @@ private:
         } else if (key == u"bordercolor") {
             c.borderColor = parseColor(value, line);
         } else if (key == u"backstyle") {
-            const QString v = value.toLower();
-            if (v == u"transparent" || v == u"0")
-                c.opaque = false;
-            else if (v == u"opaque" || v == u"1")
-                c.opaque = true;
-            else
-                fail(line, QStringLiteral("back style is transparent or opaque: \"%1\"").arg(value));
+            c.opaque = parseChoice<bool>(value, line, "back style is transparent or opaque",
+                { { u"transparent", false }, { u"0", false }, { u"opaque", true }, { u"1", true } });
         } else if (key == u"alignment") {
-            const QString v = value.toLower();
-            if (v == u"left" || v == u"0")
-                c.alignment = Alignment::Left;
-            else if (v == u"right" || v == u"1")
-                c.alignment = Alignment::Right;
-            else if (v == u"center" || v == u"centre" || v == u"2")
-                c.alignment = Alignment::Center;
-            else
-                fail(line, QStringLiteral("alignment is left, right or center: \"%1\"").arg(value));
+            c.alignment = parseChoice<Alignment>(value, line, "alignment is left, right or center",
+                { { u"left", Alignment::Left }, { u"0", Alignment::Left }, { u"right", Alignment::Right },
+                    { u"1", Alignment::Right }, { u"center", Alignment::Center },
+                    { u"centre", Alignment::Center }, { u"2", Alignment::Center } });
         } else if (key == u"borderstyle") {
-            const QString v = value.toLower();
-            if (v == u"none" || v == u"0")
-                c.border = false;
-            else if (v == u"single" || v == u"1")
-                c.border = true;
-            else
-                fail(line, QStringLiteral("border style is none or single: \"%1\"").arg(value));
+            c.border = parseChoice<bool>(value, line, "border style is none or single",
+                { { u"none", false }, { u"0", false }, { u"single", true }, { u"1", true } });
             c.hasBorderStyle = true;
         } else if (key == u"borderwidth") {
             c.borderWidth = parseInt(value, line);
@@ -294,21 +279,11 @@ private:
         } else if (key == u"stretch") {
             c.stretch = parseBool(value, line);
         } else if (key == u"style") {
-            const QString v = value.toLower();
-            if (v == u"graphical" || v == u"1")
-                c.graphical = true;
-            else if (v == u"standard" || v == u"0")
-                c.graphical = false;
-            else
-                fail(line, QStringLiteral("style is standard or graphical: \"%1\"").arg(value));
+            c.graphical = parseChoice<bool>(value, line, "style is standard or graphical",
+                { { u"graphical", true }, { u"1", true }, { u"standard", false }, { u"0", false } });
         } else if (key == u"picturemode") {
-            const QString v = value.toLower();
-            if (v == u"tile")
-                c.tilePicture = true;
-            else if (v == u"stretch")
-                c.tilePicture = false;
-            else
-                fail(line, QStringLiteral("picture mode is stretch or tile: \"%1\"").arg(value));
+            c.tilePicture = parseChoice<bool>(
+                value, line, "picture mode is stretch or tile", { { u"tile", true }, { u"stretch", false } });
         } else if (key == u"picture") {
             c.picture = parseText(value, line);
         } else if (key == u"tabindex") {

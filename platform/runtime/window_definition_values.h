@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 namespace rt::defvalues {
@@ -38,5 +39,19 @@ QStringList splitOutsideQuotes(const QString &value);
 FontSpec parseFont(const QString &value, int line);
 BagValue parseBagValue(const QString &value, int line);
 ScaleMode parseScaleMode(const QString &value, int line);
+
+// One of a few words (matched without regard to case) naming a value; anything else fails with
+// "<what>: "<value>"".
+template <class T>
+T parseChoice(const QString &value, int line, const char *what,
+    std::initializer_list<std::pair<const char16_t *, T>> choices)
+{
+    const QString v = value.toLower();
+    for (const auto &[word, result] : choices) {
+        if (v == QStringView(word))
+            return result;
+    }
+    fail(line, QStringLiteral("%1: \"%2\"").arg(QLatin1String(what), value));
+}
 
 } // namespace rt::defvalues
