@@ -7,9 +7,7 @@
 #include "platform/runtime/form.h"
 #include "platform/runtime/windowless_controls.h"
 
-#if VARNOK_HAS_ALPHA_IMAGE
 #include "alpha_image/alpha_image.h"
-#endif
 
 #include <QVariant>
 #include <optional>
@@ -19,9 +17,7 @@ namespace game {
 void registerControlClasses()
 {
     platform::picclip::registerPictureClipClass();
-#if VARNOK_HAS_ALPHA_IMAGE
     AlphaImage::registerClass();
-#endif
     installPictureObjectResolver();
 }
 
@@ -38,55 +34,32 @@ void installPictureObjectResolver()
 
 AlphaImage *Varnok::tankImage(int16_t k)
 {
-#if VARNOK_HAS_ALPHA_IMAGE
     return dynamic_cast<AlphaImage *>(&Image_tank(k));
-#else
-    Image_tank(k); // the bound is checked all the same
-    return nullptr;
-#endif
 }
 
 AlphaImage *Varnok::explosionImage()
 {
-#if VARNOK_HAS_ALPHA_IMAGE
     return dynamic_cast<AlphaImage *>(&iExpl());
-#else
-    return nullptr;
-#endif
 }
 
 void Varnok::copyTankPicture(int16_t from, int16_t to)
 {
-#if VARNOK_HAS_ALPHA_IMAGE
     AlphaImage *source = tankImage(from);
     AlphaImage *target = tankImage(to);
     if (source && target)
         target->setPicture(source->Picture()); // the same picture object, by reference
-#else
-    tankImage(from);
-    tankImage(to);
-#endif
 }
 
 void Varnok::setTankOpacity(int16_t k, float opacity)
 {
-#if VARNOK_HAS_ALPHA_IMAGE
     if (AlphaImage *slot = tankImage(k))
         slot->setOpacity(opacity);
-#else
-    tankImage(k);
-    Q_UNUSED(opacity);
-#endif
 }
 
 float Varnok::tankOpacity(int16_t k)
 {
-#if VARNOK_HAS_ALPHA_IMAGE
     if (AlphaImage *slot = tankImage(k))
         return slot->Opacity();
-#else
-    tankImage(k);
-#endif
     return 1.0f;
 }
 
