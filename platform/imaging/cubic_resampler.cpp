@@ -1,9 +1,14 @@
 #include "platform/imaging/cubic_resampler.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -200,55 +205,121 @@ void filterDown(
     }
 }
 
+// The bytes a band reads and writes, taken once on the calling thread: QImage::bits() detaches
+// and counts detaches, which is no call to make from several threads at once.
+struct BandImages
+{
+    const uint8_t *input = nullptr;
+    qsizetype inputStride = 0;
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    uint8_t *target = nullptr;
+    qsizetype targetStride = 0;
+    int width = 0;
+};
+
+// Target rows [firstRow, endRow). Each band owns its ring of filtered rows and its scratch row,
+// so bands share nothing they write but their own target rows; a target row depends only on the
+// source and the filters, so any split gives the same bytes. The source rows next to a band
+// boundary are filtered across by both neighbouring bands.
+void resampleBand(
+    const BandImages &images, const Filter &across, const Filter &down, bool opaque, int firstRow, int endRow)
+{
+    const int sourceWidth = images.sourceWidth;
+    std::vector<uint32_t> padded(size_t(across.padBefore) + size_t(sourceWidth) + size_t(across.padAfter));
+
+    // Across first, then down. The rows filtered across live in a ring of `taps` rows: a target
+    // row reads at most that many consecutive source rows, and later target rows read later ones,
+    // so each source row is filtered across once and stays in cache.
+    const size_t rowBytes = size_t(images.width) * 4;
+    const int ringRows = down.taps;
+    std::vector<uint8_t> ring(rowBytes * size_t(ringRows));
+    std::vector<int> held(size_t(ringRows), -1); // which source row each ring row holds
+    std::vector<const uint8_t *> rows(size_t(down.taps));
+    for (int y = firstRow; y < endRow; ++y) {
+        const int first = down.first[size_t(y)];
+        for (int tap = 0; tap < down.taps; ++tap) {
+            const int row = std::clamp(first + tap, 0, images.sourceHeight - 1);
+            const size_t slot = size_t(row % ringRows);
+            uint8_t *narrowed = ring.data() + rowBytes * slot;
+            if (held[slot] != row) {
+                filterRow(images.input + row * images.inputStride, sourceWidth, across, padded, narrowed);
+                held[slot] = row;
+            }
+            rows[size_t(tap)] = narrowed;
+        }
+        filterDown(rows.data(), down.weight.data() + size_t(y) * size_t(down.taps), down.taps, rowBytes,
+            opaque, images.target + y * images.targetStride);
+    }
+}
+
 } // namespace
 
-QImage resampleCubic(const QImage &source, QSize size, bool widenWhenShrinking)
+int cubicBandCount(QSize size)
+{
+    // Below this many target pixels starting threads costs more than it saves.
+    constexpr qsizetype kParallelPixels = 64 * 1024;
+    // Fewer rows than this per band would filter more source rows twice than it shares out.
+    constexpr int kMinimumBandRows = 16;
+    if (size.isEmpty() || qsizetype(size.width()) * size.height() < kParallelPixels)
+        return 1;
+    return std::max(1, std::min(QThread::idealThreadCount(), size.height() / kMinimumBandRows));
+}
+
+QImage resampleCubicInBands(const QImage &source, QSize size, bool widenWhenShrinking, int bands)
 {
     const QImage::Format format = source.format();
     if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || source.isNull()
         || size.isEmpty())
         return QImage();
-    const int sourceWidth = source.width();
-    const int sourceHeight = source.height();
-    const int width = size.width();
-    const int height = size.height();
     QImage result(size, format);
     if (result.isNull())
         return QImage();
+    const int height = size.height();
+    bands = std::clamp(bands, 1, height);
+    const bool opaque = format == QImage::Format_RGB32;
     try {
-        const Filter across = buildFilter(sourceWidth, width, widenWhenShrinking);
-        const Filter down = buildFilter(sourceHeight, height, widenWhenShrinking);
-        std::vector<uint32_t> padded(
-            size_t(across.padBefore) + size_t(sourceWidth) + size_t(across.padAfter));
-
-        // Across first, then down. The rows filtered across live in a ring of `taps` rows: a
-        // target row reads at most that many consecutive source rows, and later target rows
-        // read later ones, so each source row is filtered across once and stays in cache.
-        const size_t rowBytes = size_t(width) * 4;
-        const int ringRows = down.taps;
-        std::vector<uint8_t> ring(rowBytes * size_t(ringRows));
-        std::vector<int> held(size_t(ringRows), -1); // which source row each ring row holds
-        std::vector<const uint8_t *> rows(size_t(down.taps));
-        const bool opaque = format == QImage::Format_RGB32;
-        for (int y = 0; y < height; ++y) {
-            const int first = down.first[size_t(y)];
-            for (int tap = 0; tap < down.taps; ++tap) {
-                const int row = std::clamp(first + tap, 0, sourceHeight - 1);
-                const size_t slot = size_t(row % ringRows);
-                uint8_t *narrowed = ring.data() + rowBytes * slot;
-                if (held[slot] != row) {
-                    filterRow(source.constScanLine(row), sourceWidth, across, padded, narrowed);
-                    held[slot] = row;
-                }
-                rows[size_t(tap)] = narrowed;
+        const Filter across = buildFilter(source.width(), size.width(), widenWhenShrinking);
+        const Filter down = buildFilter(source.height(), height, widenWhenShrinking);
+        const BandImages images { source.constBits(), source.bytesPerLine(), source.width(), source.height(),
+            result.bits(), result.bytesPerLine(), size.width() };
+        auto rowOf = [&](int band) { return int(qsizetype(height) * band / bands); };
+        std::atomic<bool> failed = false;
+        auto run = [&](int band) {
+            try {
+                resampleBand(images, across, down, opaque, rowOf(band), rowOf(band + 1));
+            } catch (const std::bad_alloc &) {
+                failed = true;
             }
-            filterDown(rows.data(), down.weight.data() + size_t(y) * size_t(down.taps), down.taps, rowBytes,
-                opaque, result.scanLine(y));
+        };
+        std::vector<std::thread> workers;
+        workers.reserve(size_t(bands - 1));
+        int inlineFrom = bands; // bands from here on run on this thread
+        for (int band = 1; band < bands; ++band) {
+            try {
+                workers.emplace_back(run, band);
+            } catch (const std::system_error &) {
+                // No thread to be had: the rest is computed here, after the first band.
+                inlineFrom = band;
+                break;
+            }
         }
+        run(0);
+        for (int band = inlineFrom; band < bands; ++band)
+            run(band);
+        for (std::thread &worker : workers)
+            worker.join();
+        if (failed)
+            return QImage();
     } catch (const std::bad_alloc &) {
         return QImage();
     }
     return result;
+}
+
+QImage resampleCubic(const QImage &source, QSize size, bool widenWhenShrinking)
+{
+    return resampleCubicInBands(source, size, widenWhenShrinking, cubicBandCount(size));
 }
 
 } // namespace platform::imaging

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <algorithm>
+#include <string>
+
+using platform::imaging::cubicBandCount;
 using platform::imaging::resampleCubic;
+using platform::imaging::resampleCubicInBands;
 
 namespace {
 
@@ -58,6 +65,82 @@ TEST(CubicResampler, OtherFormatsAndEmptySizesGiveNoImage)
     EXPECT_TRUE(resampleCubic(QImage(4, 4, QImage::Format_ARGB32), { 2, 2 }, true).isNull());
     EXPECT_TRUE(resampleCubic(QImage(4, 4, QImage::Format_RGB32), { 0, 2 }, true).isNull());
     EXPECT_TRUE(resampleCubic(QImage(), { 2, 2 }, true).isNull());
+}
+
+// Pixels that differ everywhere, so that a row computed from the wrong source rows or weights
+// shows; premultiplied-valid (colour <= alpha) for the premultiplied format.
+QImage noise(QSize size, QImage::Format format)
+{
+    QImage image(size, format);
+    quint32 state = 12345u;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int alpha = format == QImage::Format_RGB32 ? 255 : int(state >> 24);
+            image.setPixel(x, y,
+                qRgba(int((state >> 16) & 0xFF) * alpha / 255, int((state >> 8) & 0xFF) * alpha / 255,
+                    int(state & 0xFF) * alpha / 255, alpha));
+        }
+    }
+    return image;
+}
+
+struct BandCase
+{
+    QSize source;
+    QSize target;
+    bool widen;
+    QImage::Format format;
+};
+
+class CubicBands : public testing::TestWithParam<BandCase>
+{
+};
+
+TEST_P(CubicBands, EveryBandCountGivesTheSingleBandBytes)
+{
+    const BandCase &c = GetParam();
+    const QImage source = noise(c.source, c.format);
+    const QImage single = resampleCubicInBands(source, c.target, c.widen, 1);
+    ASSERT_EQ(single.size(), c.target);
+    const int height = c.target.height();
+    // Two, an odd count, one row per band, and more bands than rows (clamped to the rows).
+    for (const int bands : { 2, 3, 7, height, height + 5 }) {
+        const QImage banded = resampleCubicInBands(source, c.target, c.widen, bands);
+        ASSERT_EQ(banded.format(), single.format()) << bands;
+        EXPECT_EQ(banded, single) << bands << " bands";
+    }
+    // The count picked for this size gives the same bytes as well.
+    EXPECT_EQ(resampleCubic(source, c.target, c.widen), single);
+}
+
+INSTANTIATE_TEST_SUITE_P(OddSizes, CubicBands,
+    testing::Values(BandCase { { 131, 97 }, { 61, 45 }, true, QImage::Format_ARGB32_Premultiplied },
+        BandCase { { 77, 53 }, { 203, 149 }, true, QImage::Format_RGB32 },
+        BandCase { { 301, 211 }, { 151, 105 }, false, QImage::Format_RGB32 },
+        BandCase { { 45, 300 }, { 17, 29 }, true, QImage::Format_ARGB32_Premultiplied },
+        // Large enough that resampleCubic itself splits it.
+        BandCase { { 331, 257 }, { 293, 263 }, true, QImage::Format_ARGB32_Premultiplied }),
+    [](const testing::TestParamInfo<BandCase> &info) {
+        const BandCase &c = info.param;
+        return std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()) + "To"
+            + std::to_string(c.target.width()) + "x" + std::to_string(c.target.height())
+            + (c.widen ? "Widened" : "") + (c.format == QImage::Format_RGB32 ? "Opaque" : "Premultiplied");
+    });
+
+TEST(CubicResampler, SmallTargetsStayOnOneBandAndLargeOnesUseAtMostTheIdealThreads)
+{
+    EXPECT_EQ(cubicBandCount({ 255, 255 }), 1);
+    EXPECT_EQ(cubicBandCount({ 65535, 1 }), 1);
+    EXPECT_EQ(cubicBandCount({ 0, 0 }), 1);
+    // A wide strip has too few rows to share out.
+    EXPECT_EQ(cubicBandCount({ 10000, 20 }), 1);
+    const int large = cubicBandCount({ 450, 350 });
+    EXPECT_GE(large, 1);
+    EXPECT_LE(large, std::max(1, QThread::idealThreadCount()));
+    if (QThread::idealThreadCount() > 1) {
+        EXPECT_GT(large, 1);
+    }
 }
 
 } // namespace
