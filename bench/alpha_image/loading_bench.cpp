@@ -38,32 +38,33 @@ AlphaImage &control()
     return dynamic_cast<AlphaImage &>(form->windowless(QStringLiteral("Img")));
 }
 
-void Wic(benchmark::State &state)
+// One loader of the control over the picture and size the arguments name.
+template <typename Load> void loadThrough(benchmark::State &state, Load load)
 {
     AlphaImage &img = control();
     const auto array = platform::SafeByteArray::fromBytes(bench::picture(int(state.range(0))).bytes);
     const QSize size = state.range(1) ? targetOf(state) : QSize(0, 0); // 0: the own size
     bench::FaultCounter faults(state);
     for (auto _ : state) {
-        auto result = img.WicLoadPictureArray(array, size.width(), size.height());
+        auto result = load(img, array, size);
         if (!result)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(result.get());
     }
 }
 
+void Wic(benchmark::State &state)
+{
+    loadThrough(state, [](AlphaImage &img, const platform::SafeByteArray &array, QSize size) {
+        return img.WicLoadPictureArray(array, size.width(), size.height());
+    });
+}
+
 void Gdip(benchmark::State &state)
 {
-    AlphaImage &img = control();
-    const auto array = platform::SafeByteArray::fromBytes(bench::picture(int(state.range(0))).bytes);
-    const QSize size = state.range(1) ? targetOf(state) : QSize(0, 0); // 0: the own size
-    bench::FaultCounter faults(state);
-    for (auto _ : state) {
-        auto result = img.GdipLoadPictureArray(array, size.width(), size.height());
-        if (!result)
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(result.get());
-    }
+    loadThrough(state, [](AlphaImage &img, const platform::SafeByteArray &array, QSize size) {
+        return img.GdipLoadPictureArray(array, size.width(), size.height());
+    });
 }
 
 void QtReader(benchmark::State &state)
@@ -89,16 +90,3 @@ BENCHMARK(Wic)->Apply(arguments);
 BENCHMARK(Gdip)->Apply(arguments);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    rt::test::setTestMode(true);
-    AlphaImage::registerClass();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
