@@ -1,5 +1,5 @@
 #include "platform/desktop/clipboard.h"
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "tests/platform/desktop/dib_fixtures.h"
 
 #include <QClipboard>
@@ -50,7 +50,7 @@ class Clipboard : public testing::Test
 protected:
     void TearDown() override
     {
-        clearDesktopFaults();
+        desktopFaults().clear();
         CloseClipboard();
     }
 };
@@ -153,14 +153,14 @@ TEST_F(Clipboard, OtherProgramsRawDataIsReadable)
     EXPECT_TRUE(CloseClipboard());
 }
 
-class ClipboardFaults : public Clipboard, public testing::WithParamInterface<DesktopOperation>
+class ClipboardFaults : public Clipboard, public testing::WithParamInterface<DesktopOp>
 {
 };
 
 TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
 {
     ASSERT_TRUE(copyToClipboard(CF_DIB, QByteArray("earlier")));
-    injectDesktopFailure(GetParam());
+    desktopFaults().arm(GetParam());
     const size_t before = globalBlockCount();
     HGLOBAL memory = blockWith(dibBlock(smallPicture(), true));
     bool taken = false;
@@ -173,7 +173,7 @@ TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
     if (!taken) {
         EXPECT_EQ(GlobalFree(memory), nullptr);
     }
-    if (GetParam() == DesktopOperation::CloseClipboard) {
+    if (GetParam() == DesktopOp::CloseClipboard) {
         EXPECT_TRUE(taken);
         EXPECT_TRUE(CloseClipboard()); // the failed close left it open
     } else {
@@ -188,7 +188,7 @@ TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ClipboardFaults,
-    testing::Values(DesktopOperation::OpenClipboard, DesktopOperation::EmptyClipboard,
-        DesktopOperation::SetClipboardData, DesktopOperation::CloseClipboard));
+    testing::Values(DesktopOp::OpenClipboard, DesktopOp::EmptyClipboard, DesktopOp::SetClipboardData,
+        DesktopOp::CloseClipboard));
 
 } // namespace
