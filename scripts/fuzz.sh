@@ -48,9 +48,14 @@ for target in $targets; do
   "$out/$target" "$work/corpus" "$out/corpus/$target" -max_total_time="$seconds" -timeout=25 \
       -rss_limit_mb=2560 -malloc_limit_mb=1024 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" >"$log" 2>&1 || status=$?
-  # The image libraries print every complaint about a bad file; they would bury the report.
-  grep -v -e '^libpng ' -e '^Corrupt JPEG' -e '^Premature end of JPEG' "$log" | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)' | tail -n 60
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  # The report from its first line on, or the last status lines. The image libraries print every
+  # complaint about a bad file; they would bury it.
+  grep -v -e '^libpng ' -e '^Corrupt JPEG' -e '^Premature end of JPEG' -e '^Warning: unknown JFIF' "$log" \
+    | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)|NEW_FUNC|# Uses:|ecommended dictionary' >"$log.short" || true
+  first=$(grep -n -m1 -E 'contract broken|runtime error|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)' \
+            "$log.short" | cut -d: -f1)
+  if [ -n "$first" ]; then tail -n +"$first" "$log.short"; else tail -n 12 "$log.short"; fi
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
