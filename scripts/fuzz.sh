@@ -63,7 +63,7 @@ for target in $targets; do
                 $([ $status -eq 0 ] && echo ok || echo FINDING))")
   if [ $status -ne 0 ]; then
     failed+=("$target")
-    for crash in "$work/artifacts"/*; do
+    for crash in "$work/artifacts"/{crash,leak,oom,timeout}-*; do
       [ -f "$crash" ] || continue
       echo "--- reproducer of $target: $crash ($(stat -c %s "$crash") bytes), base64:"
       base64 -w 76 "$crash"

@@ -25,6 +25,7 @@
 #include <QPicture>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace desk = platform::desktop;
@@ -38,6 +39,8 @@ namespace {
 // error (but must stay within memory). Not 1: the control rounds HIMETRIC its own way.
 constexpr int kSensibleMinPixels = 2;
 constexpr int kSensibleMaxPixels = 4096;
+constexpr double kPlayableSide = 0x7FFF;
+constexpr double kMaxPlayedPixels = 2048.0 * 2048.0;
 constexpr int kDibHeaderBytes = 40 + 12;
 constexpr int kDibV5HeaderBytes = 124;
 
@@ -109,8 +112,24 @@ pic::StdPicturePtr monoBitmap(const QByteArray &bytes, int w, int h)
     return owningPicture(desc, [](const pic::PICTDESC &d) { gfx::DeleteObject(d.bmp.hbitmap); });
 }
 
+// A declared extent as the target plays it. Pictures the platform plays (up to 32767 pixels a
+// side) are kept to kMaxPlayedPixels: a bigger one exports too, but takes seconds under the
+// sanitizers and would only slow the run. Larger extents stay as they are: the export must refuse
+// them without making their pixels.
+void boundPlayedExtent(int32_t &extentX, int32_t &extentY)
+{
+    const double w = std::abs(double(pic::himetricToPixels(extentX)));
+    const double h = std::abs(double(pic::himetricToPixels(extentY)));
+    if (w > kPlayableSide || h > kPlayableSide || w * h <= kMaxPlayedPixels)
+        return;
+    const double shrink = std::sqrt(kMaxPlayedPixels / (w * h));
+    extentX = int32_t(extentX * shrink);
+    extentY = int32_t(extentY * shrink);
+}
+
 pic::StdPicturePtr metafile(const QImage &image, int32_t extentX, int32_t extentY)
 {
+    boundPlayedExtent(extentX, extentY);
     const QRectF frame(QPointF(0, 0), QSizeF(image.size()));
     pic::PICTDESC desc;
     desc.picType = pic::PICTYPE_METAFILE;

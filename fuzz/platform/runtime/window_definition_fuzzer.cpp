@@ -2,7 +2,8 @@
 // loaded, shown and unloaded offscreen. Contract:
 //  - the parser never throws; a refusal names a line of the text (or 0) and says why;
 //  - a form either loads with a window and every control and menu item of its definition, or its
-//    load raises the platform's error and leaves nothing loaded;
+//    load raises the platform's error and leaves nothing loaded; a loaded form shows (up to
+//    kMaxShownSide pixels a side) and unloads;
 //  - after unloading, no window, graphics object, picture or global block outlives the form.
 // Only definitions whose pictures are resources of the program are built: a file path would let
 // the input read any file of the machine (a device among them).
@@ -20,6 +21,10 @@
 #include <exception>
 
 namespace {
+
+// Larger forms load and unload but are not shown: the window's pixels alone would take gigabytes,
+// which the definition may ask for but a fuzzing run cannot give.
+constexpr int kMaxShownSide = 4096;
 
 bool isResourceOrNone(const QString &path)
 {
@@ -47,10 +52,14 @@ void loadShowUnload(rt::FormDef def)
     const size_t parts = def.controls.size() + def.menu.size();
     rt::Form form(std::move(def));
     try {
-        form.show();
-        QCoreApplication::processEvents();
-        fuzz::require(form.isLoaded() && form.window() != nullptr, "a shown form has its window");
+        form.load();
+        fuzz::require(form.isLoaded() && form.window() != nullptr, "a loaded form has its window");
         fuzz::require(form.controls().size() == parts, "a loaded form has every control and menu item");
+        const QSize client = form.clientWidget()->size();
+        if (client.width() <= kMaxShownSide && client.height() <= kMaxShownSide) {
+            form.show();
+            QCoreApplication::processEvents();
+        }
     } catch (const platform::PlatformError &) {
         fuzz::require(!form.isLoaded(), "a form whose load failed is not loaded");
     } catch (const std::exception &e) {
