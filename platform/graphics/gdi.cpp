@@ -206,9 +206,11 @@ int GetDIBits(
             header.biBitCount = uint16_t(hbm->bitsPerPixel());
             header.biCompression = BI_RGB;
         }
+        // A size beyond 32 bits is given as 0; compared by division, as 2^31 rows of 2^44 bytes
+        // are more than 64 bits can count.
         const int64_t rowBytes = ((int64_t(header.biWidth) * header.biBitCount + 31) / 32) * 4;
-        const int64_t size = rowBytes * std::abs(int64_t(header.biHeight));
-        header.biSizeImage = size > kMaxBytes || size < 0 ? 0 : uint32_t(size);
+        const int64_t rows = std::abs(int64_t(header.biHeight));
+        header.biSizeImage = rowBytes <= 0 || rows > kMaxBytes / rowBytes ? 0 : uint32_t(rowBytes * rows);
         return 1;
     }
     if (header.biBitCount != 32 || header.biCompression != BI_RGB || header.biWidth <= 0

@@ -356,8 +356,9 @@ bool PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const RECT *rect)
     const int64_t height = int64_t(rect->bottom) - rect->top;
     if (width == 0 || height == 0)
         return true;
-    if (std::abs(width) * std::abs(height) * 4 > 0x7FFFFFFF || std::abs(width) > 0x7FFF
-        || std::abs(height) > 0x7FFF)
+    // Each side first: the rectangle's sides reach 2^32, and their product would overflow.
+    if (std::abs(width) > 0x7FFF || std::abs(height) > 0x7FFF
+        || std::abs(width) * std::abs(height) * 4 > 0x7FFFFFFF)
         return false;
     const QImage rendered = metafile->render(QSize(int(std::abs(width)), int(std::abs(height))));
     if (rendered.isNull())

@@ -119,7 +119,8 @@ GpStatus GdipCreateBitmapFromScan0(
     if (bitmap == nullptr || width <= 0 || height <= 0 || !supported(format))
         return GpStatus::InvalidParameter;
     const int64_t rowBytes = int64_t(width) * bytesPerPixel(format);
-    if (((rowBytes + 3) & ~int64_t(3)) * height > kMaxBytes)
+    // Compared by division: 2^31 rows of 2^33 bytes are more than 64 bits can count.
+    if (height > kMaxBytes / ((rowBytes + 3) & ~int64_t(3)))
         return GpStatus::OutOfMemory;
     if (scan0 == nullptr) {
         *bitmap = new Bitmap(width, height, format);

@@ -163,6 +163,11 @@ bool blendOneToOne(
     if ((format != QImage::Format_ARGB32 && format != QImage::Format_RGB32)
         || target.image.format() != QImage::Format_ARGB32_Premultiplied || source != QRectF(source.toRect()))
         return false;
+    // An offset beyond this lands on no surface; it stays out of int arithmetic, whose sums with
+    // bitmap coordinates (below 2^29) then cannot overflow.
+    constexpr qreal kMostOffset = 1 << 30;
+    if (std::abs(mapping.dx()) > kMostOffset || std::abs(mapping.dy()) > kMostOffset)
+        return false;
     const QPoint offset(int(mapping.dx()), int(mapping.dy()));
     const QRect area = target.toImageRect(source.toRect().translated(offset))
         & pixels.rect().translated(offset + target.origin);

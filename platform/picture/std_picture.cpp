@@ -37,6 +37,12 @@ double toPixels(double himetric, int32_t extentHimetric, int pixels)
     return himetric * pixels / extentHimetric;
 }
 
+// Whether a metafile played whole at this many pixels fits the memory Render allows itself.
+bool playedSizeFits(double width, double height)
+{
+    return width * height * 4 < 0x7FFFFFFF && width <= 0x7FFF && height <= 0x7FFF;
+}
+
 } // namespace
 
 int32_t pixelsToHimetric(int32_t pixels)
@@ -147,7 +153,7 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
         const double scaleX = std::abs(double(cx)) / std::abs(double(cxSrc));
         const double scaleY = std::abs(double(cy)) / std::abs(double(cySrc));
         const double fullW = m_width * scaleX, fullH = m_height * scaleY;
-        if (!(fullW * fullH * 4 < 0x7FFFFFFF) || fullW > 0x7FFF || fullH > 0x7FFF)
+        if (!playedSizeFits(fullW, fullH))
             return E_OUTOFMEMORY;
         const QSize full(std::max(1, int(std::lround(fullW))), std::max(1, int(std::lround(fullH))));
         QImage rendered = m_metafile->render(full);
@@ -212,6 +218,17 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
         graphics::detail::gdiDraw(*hdc, source, dx, dy, dw, dh);
     }
     return S_OK;
+}
+
+bool StdPicture::fitsRender(int32_t cx, int32_t cy, int32_t cxSrc, int32_t cySrc) const
+{
+    // The same sums as Render's, so that the answer is Render's to the last bit.
+    if ((m_type != PICTYPE_METAFILE && m_type != PICTYPE_ENHMETAFILE) || cx == 0 || cy == 0 || cxSrc == 0
+        || cySrc == 0)
+        return true;
+    const double scaleX = std::abs(double(cx)) / std::abs(double(cxSrc));
+    const double scaleY = std::abs(double(cy)) / std::abs(double(cySrc));
+    return playedSizeFits(m_width * scaleX, m_height * scaleY);
 }
 
 // --- OleCreatePictureIndirect --------------------------------------------------------------------

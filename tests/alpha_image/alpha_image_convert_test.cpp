@@ -275,6 +275,54 @@ TEST(AlphaImageConversion, AMonochromeIconLeavesTheSlotsWithoutAnError)
     gfx::GdipDisposeImageAttributes(attributes);
 }
 
+// --- a metafile declares its extent without pixels ---
+
+struct ExtentCase
+{
+    const char *name;
+    QSize pixels; // the declared extent
+    bool enhanced;
+};
+
+class HugeMetafile : public ::testing::TestWithParam<ExtentCase>
+{
+};
+
+// A metafile larger than Render can play is refused before its DIB is made or filled: a 5 x 61.5
+// million pixel extent once cost 1.2 GB and seconds of the UI thread before the same refusal.
+TEST_P(HugeMetafile, IsRefusedBeforeAnyPixelsAreMadeWithRendersError)
+{
+    const ExtentCase &c = GetParam();
+    AlphaImageHost host;
+    AlphaImage &img = host.image();
+    QPicture recording;
+    QPainter painter(&recording);
+    painter.fillRect(QRect(0, 0, 4, 4), QColor(255, 0, 0));
+    painter.end();
+    const pic::StdPicturePtr picture = pic::pictureFromRecording(recording, c.pixels, c.enhanced);
+    ASSERT_TRUE(picture);
+    AlphaImage::GpBitmap *bitmap = nullptr;
+    AlphaImage::GpImageAttributes *attributes = nullptr;
+    const int before = gfx::test::liveObjects().total();
+    // Armed and still pending afterwards: the DIB was never asked for.
+    gfx::test::failNext("CreateDIBSection");
+
+    EXPECT_FALSE(Access::pvPreparePicture(img, picture, -1, bitmap, attributes));
+
+    EXPECT_EQ(gfx::test::pendingFailures(), 1);
+    gfx::test::clearFailures();
+    EXPECT_EQ(bitmap, nullptr);
+    EXPECT_EQ(attributes, nullptr);
+    EXPECT_EQ(gfx::test::liveObjects().total(), before);
+    EXPECT_EQ(img.LastError(),
+        QStringLiteral("Result code 0x8007000E: Not enough memory is available to complete this operation."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HugeMetafile,
+    ::testing::Values(ExtentCase { "FiveBySixtyOneMillion", { 5, 61507652 }, false },
+        ExtentCase { "OnePixelTooWide", { 32768, 1 }, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // --- every failure of the conversion leaves the slots, and LastError unless it is an error ---
 
 struct FailureCase

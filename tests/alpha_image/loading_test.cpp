@@ -269,6 +269,26 @@ TEST_P(BufferTest, AnUnallocatedEmptyOrTwoDimensionalArrayIsOutOfRange)
     }
 }
 
+// A 62-byte BMP whose header asks for 2^31 - 1 rows of 2^31 - 1 pixels at 65535 bits each: as
+// any undecodable picture, none; GDI+ says so with a status, the imaging path records a bad image.
+TEST_P(BufferTest, AHugeBmpHeaderIsABadImage)
+{
+    AlphaImageHost host;
+    ASSERT_FALSE(host.image().GdipLoadPictureArray(SafeByteArray())); // a known text
+    const QString sentinel = host.image().LastError();
+    const qint32 most = std::numeric_limits<qint32>::max();
+    const LiveObjects before;
+    EXPECT_FALSE(loadArray(
+        host.image(), GetParam(), SafeByteArray::fromBytes(imagingtest::bmpHeaderOnly(most, most, 0xFFFF))));
+    EXPECT_EQ(LiveObjects(), before);
+    if (GetParam() == Decoder::Gdip) {
+        EXPECT_EQ(host.image().LastError(), sentinel);
+    } else {
+        EXPECT_TRUE(host.image().LastError().contains(QStringLiteral("0x88982F60")))
+            << host.image().LastError().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AlphaImageLoading, BufferTest, ::testing::Values(Decoder::Gdip, Decoder::Wic),
     [](const auto &info) { return std::string(decoderName(info.param)); });
 

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::desktop;
 using desktoptest::dibBlock;
@@ -151,6 +152,26 @@ TEST_F(Clipboard, OtherProgramsRawDataIsReadable)
     GlobalUnlock(held);
     EXPECT_EQ(GlobalFree(held), held);
     EXPECT_TRUE(CloseClipboard());
+}
+
+// Another program's block, taken while the clipboard is open, is published again with the next
+// block set; one whose header claims more rows than it holds is offered raw only.
+TEST_F(Clipboard, OtherProgramsBlockWithAHugeHeaderIsRepublishedRawOnly)
+{
+    const qint32 most = std::numeric_limits<qint32>::max();
+    const QByteArray block = desktoptest::shortBlock(most, most, 32);
+    ASSERT_TRUE(OpenClipboard(0));
+    ASSERT_TRUE(EmptyClipboard());
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("application/x-dib"), block);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    ASSERT_TRUE(GetClipboardData(CF_DIB));
+    HGLOBAL text = blockWith(QByteArray("text"));
+    ASSERT_EQ(SetClipboardData(CF_DIB + 100, text), text);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(desktopData()->data(QStringLiteral("application/x-dib")), block);
+    EXPECT_FALSE(desktopData()->hasFormat(QStringLiteral("image/bmp")));
+    EXPECT_FALSE(desktopData()->hasImage());
 }
 
 class ClipboardFaults : public Clipboard, public testing::WithParamInterface<DesktopOp>

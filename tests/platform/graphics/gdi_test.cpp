@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <array>
+#include <limits>
 
 namespace platform::graphics {
 namespace {
@@ -179,6 +180,41 @@ TEST_F(GdiTest, GetDibitsNeverWritesBeyondTheRowsAsked)
     EXPECT_EQ(GetDIBits(nullptr, nullptr, 0, 1, read.data(), &info, DIB_RGB_COLORS), 0);
     DeleteObject(dib);
 }
+
+struct SizeQueryCase
+{
+    const char *name;
+    int32_t width;
+    int32_t height;
+    uint16_t bitCount;
+    uint32_t sizeImage;
+};
+
+class GetDibitsSizeQuery : public GdiTest, public ::testing::WithParamInterface<SizeQueryCase>
+{
+};
+
+// Without a buffer GetDIBits only sizes the caller's header: a size beyond 32 bits is 0.
+TEST_P(GetDibitsSizeQuery, GivesTheRowsSizeOrZero)
+{
+    const SizeQueryCase &c = GetParam();
+    HBITMAP dib = newDib(2, 2);
+    BITMAPINFO info {};
+    info.bmiHeader
+        = { sizeof(BITMAPINFOHEADER), c.width, c.height, 1, c.bitCount, BI_RGB, 0xDEAD, 0, 0, 0, 0 };
+    EXPECT_EQ(GetDIBits(nullptr, dib, 0, 0, nullptr, &info, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(info.bmiHeader.biSizeImage, c.sizeImage);
+    DeleteObject(dib);
+}
+
+constexpr int32_t kMostPixels = std::numeric_limits<int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(Headers, GetDibitsSizeQuery,
+    ::testing::Values(SizeQueryCase { "ThreeByTwoTopDown", 3, -2, 24, 24 },
+        SizeQueryCase { "LargestThatFits", 1, 0x1FFFFFFF, 32, 0x7FFFFFFCu },
+        SizeQueryCase { "HugeAtThirtyTwoBits", kMostPixels, kMostPixels, 32, 0 },
+        SizeQueryCase { "HugeAtSixtyFiveThousandBits", kMostPixels, -kMostPixels, 0xFFFF, 0 }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GdiTest, IconKeepsCopiesAndHandsOutNewOnes)
 {
