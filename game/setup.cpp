@@ -113,9 +113,8 @@ void Varnok::Form_Activate()
         s.EnemyCards(card).Pos = i;
         s.EnemyAt(i) = card;
 
-        if (!m_form->hasControl(QStringLiteral("LbPos"), i))
-            m_form->loadMember(QStringLiteral("LbPos"), i);
-        rt::Label &position = LbPos(i);
+        ControlArray<rt::Label> &positions = ui().positions;
+        rt::Label &position = positions.has(i) ? positions(i) : positions.loadMember(i);
         position.setVisible(true);
         position.setCaption(QString::number(i));
     }
