@@ -1,6 +1,7 @@
 // The optional opponent AI of the enemy turn: scores the six arrangements of the sorted enemy
 // dice over the front row and hands the dice out in the best one.
 
+#include "game/battle_terms.h"
 #include "game/varnok.h"
 
 #include "game/face_tokens.h"
@@ -26,7 +27,7 @@ int tokenPoints(const BattleState &s, int16_t card, int16_t dieValue)
         if (s.ShieldSlot2 != 0)
             return 0;
         // The infantry card strengthens "S" only while it stands alive in the front row.
-        const EnemyCard &infantry = s.EnemyCards(5);
+        const EnemyCard &infantry = s.EnemyCards(kInfantryCard);
         return infantry.Pos > 3 && infantry.HP > 0 ? 4 : 2;
     }
     case u'1':

@@ -2,6 +2,8 @@
 // final phase and the victory test (Test_Enemy), and the end of each player turn with the defeat
 // test and the loss of the side position (Reset).
 
+#include "game/battle_terms.h"
+#include "game/board_colours.h"
 #include "game/varnok.h"
 
 #include "game/player_support.h"
@@ -16,8 +18,6 @@ using player::livingEnemyAt;
 using player::logNumber;
 
 namespace {
-
-constexpr uint32_t kFrameGreen = 0x0000FF00;
 
 // The back cell whose enemy replaces a destroyed one at front position i: the cell straight
 // behind when it lives, else the first living back cell; 0 when the reserve is spent.
@@ -73,15 +73,15 @@ void Varnok::Test_Enemy()
 void Varnok::Reset()
 {
     BattleState &s = m_state;
-    if (s.Vehicle(1).HP < 1 || s.Vehicle(2).HP < 1) {
+    if (s.Vehicle(kGunSlot).HP < 1 || s.Vehicle(kHullSlot).HP < 1) {
         Showall();
         rt::MsgBox(QStringLiteral("Вы проиграли битву!"));
         rt::End();
     }
-    if (s.Vehicle(3).HP < 1) {
+    if (s.Vehicle(kSideSlot).HP < 1) {
         // A destroyed slot never recovers, so this runs again at every later turn end.
         s.BaseDice = 2;
-        Image_tank(3).setVisible(false);
+        Image_tank(kSideSlot).setVisible(false);
         s.FinalPart = kFlagTrue;
         debug_txt(QStringLiteral("Финальная часть!!!"), 0);
     }
@@ -89,7 +89,7 @@ void Varnok::Reset()
         s.PartDie(k) = 0;
         rt::Shape &frame = Sh_Hull(k);
         frame.setVisible(false);
-        frame.setBorderColor(kFrameGreen);
+        frame.setBorderColor(kSlotFrameColour);
         s.PartSpent(k) = 0;
     }
     for (int16_t i = 1; i <= 4; ++i)

@@ -1,6 +1,7 @@
 // What the enemy turn decides, carried out: a hit on a vehicle slot, a retreat into the back row,
 // the swap of two front cards with their dice, and the roll of the three enemy dice.
 
+#include "game/battle_terms.h"
 #include "game/varnok.h"
 
 #include "game/player_support.h"
@@ -18,7 +19,7 @@ using player::logNumber;
 void Varnok::AttackE(int16_t pos, int16_t d, int16_t t, int16_t cub)
 {
     BattleState &s = m_state;
-    if ((pos == 2 && s.ShieldSlot2 != 0) || (pos == 3 && s.ShieldSlot3 != 0)) {
+    if ((pos == kHullSlot && s.ShieldSlot2 != 0) || (pos == kSideSlot && s.ShieldSlot3 != 0)) {
         debug_txt(QStringLiteral("Сработала защита!"), 0);
         return;
     }
@@ -30,7 +31,7 @@ void Varnok::AttackE(int16_t pos, int16_t d, int16_t t, int16_t cub)
             + QString::number(attacker.Pos) + QStringLiteral(") - ") + logNumber(d)
             + QStringLiteral(" урон в ") + slot.Name,
         0);
-    if (pos == 3 && slot.HP < 1) {
+    if (pos == kSideSlot && slot.HP < 1) {
         s.FinalPhase = kFlagTrue;
         debug_txt(QStringLiteral("Начинается финал!"), 0);
     }

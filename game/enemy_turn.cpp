@@ -1,6 +1,8 @@
 // The enemy's turn: the header, the roll and the optional AI, then the front positions 4, 5, 6
 // act in turn on the token their die selects, each followed by the column upkeep and a pause.
 
+#include "game/battle_terms.h"
+#include "game/board_colours.h"
 #include "game/varnok.h"
 
 #include "game/face_tokens.h"
@@ -15,9 +17,6 @@ using player::logNumber;
 
 namespace {
 
-constexpr uint32_t kStatusRed = 0x000000FF;
-constexpr uint32_t kStatusInactiveBorder = 0x8000000B;
-constexpr int16_t kStaticObstacle = 4;
 constexpr int32_t kPositionPause = 1000;
 
 // Positions that have acted (or may no longer act) in this turn, indexed by column position 1
@@ -49,22 +48,22 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
     switch (token.letter.unicode()) {
     case u'H':
         acted[p] = true;
-        game.AttackE(2, token.value, e, die);
+        game.AttackE(kHullSlot, token.value, e, die);
         break;
     case u'C':
         acted[p] = true;
-        game.AttackE(1, token.value, e, die);
+        game.AttackE(kGunSlot, token.value, e, die);
         break;
     case u'T':
         acted[p] = true;
-        game.AttackE(3, token.value, e, die);
+        game.AttackE(kSideSlot, token.value, e, die);
         break;
     case u'S': {
         acted[p] = true;
         // Catalogue card 5 ("Пехота") alive in the front row doubles the hit, whatever this
         // battle's column holds; its Pos is current since every position ends with a redraw.
-        const EnemyCard &infantry = s.EnemyCards(5);
-        game.AttackE(2, infantry.HP > 0 && infantry.Pos > 3 ? 2 : 1, e, die);
+        const EnemyCard &infantry = s.EnemyCards(kInfantryCard);
+        game.AttackE(kHullSlot, infantry.HP > 0 && infantry.Pos > 3 ? 2 : 1, e, die);
         break;
     }
     case u'1':
@@ -77,7 +76,8 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
         bool applies = p == 5;
         if (p == 6) {
             const EnemyCard &left = s.EnemyCards(s.EnemyAt(5));
-            applies = left.HP > 0 && card.Type != kStaticObstacle && left.Type != kStaticObstacle;
+            applies = left.HP > 0 && enemyType(card) != EnemyType::StaticObstacle
+                && enemyType(left) != EnemyType::StaticObstacle;
         }
         if (applies) {
             game.Exchange(p, p - 1); // may refuse; the line is written all the same
@@ -88,8 +88,9 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
     case u'R': {
         if (p == 6)
             break;
-        const bool applies
-            = p == 4 || (card.Type != kStaticObstacle && s.EnemyCards(s.EnemyAt(6)).Type != kStaticObstacle);
+        const bool applies = p == 4
+            || (enemyType(card) != EnemyType::StaticObstacle
+                && enemyType(s.EnemyCards(s.EnemyAt(6))) != EnemyType::StaticObstacle);
         if (!applies || s.EnemyCards(s.EnemyAt(p + 1)).HP <= 0)
             break;
         game.Exchange(p, p + 1);
@@ -127,8 +128,8 @@ void Varnok::Enemy_Move()
     BattleState &s = m_state;
     debug_txt(QStringLiteral("  "), 0);
     debug_txt(QStringLiteral("Враги\r\n---------"), 0);
-    sleep(10, QStringLiteral("Ход врагов"));
-    LB_Mess().setForeColor(kStatusRed);
+    sleep(kStatusOnly, QStringLiteral("Ход врагов"));
+    LB_Mess().setForeColor(kStatusEnemyColour);
     Roll_and_Sort();
     AI();
     s.ChaosNext = kFlagFalse; // spent on the player turn just played
@@ -143,7 +144,7 @@ void Varnok::Enemy_Move()
             resolveAgain = actOnToken(*this, p, e, acted);
             // A static obstacle uses itself up by one point with each of its own actions.
             EnemyCard &card = s.EnemyCards(e);
-            if (card.Type == kStaticObstacle && card.HP > 0)
+            if (enemyType(card) == EnemyType::StaticObstacle && card.HP > 0)
                 --card.HP;
         }
         Test_Enemy();
@@ -153,9 +154,9 @@ void Varnok::Enemy_Move()
     }
 
     s.ShieldSlot2 = kFlagFalse; // the slot-3 shield stays up until the next "Ход"
-    s.UIMode = 1;
-    sleep(10, QStringLiteral("Ход игрока"));
-    LB_Mess().setForeColor(kStatusInactiveBorder);
+    setClickMode(s, ClickMode::PlacingDice);
+    sleep(kStatusOnly, QStringLiteral("Ход игрока"));
+    LB_Mess().setForeColor(kStatusIdleColour);
 }
 
 } // namespace game

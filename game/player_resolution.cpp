@@ -2,6 +2,7 @@
 // its die selects, in slot order, with the column kept playable after each slot; then the enemy
 // turn, the turn end and the next player turn. Also Attack, the player's hit on one enemy.
 
+#include "game/battle_terms.h"
 #include "game/face_tokens.h"
 #include "game/player_support.h"
 #include "game/varnok.h"
@@ -31,7 +32,7 @@ void repair(Varnok &w, int16_t k, int16_t d1, int16_t d2)
     if (d2 != 0) {
         amount = 0;
         while (amount == 0) {
-            w.sleep(10, QStringLiteral("Карта для ремонта"));
+            w.sleep(kStatusOnly, QStringLiteral("Карта для ремонта"));
             target = w.Sub_Fix_mode();
             if (target == k)
                 amount = d1;
@@ -53,7 +54,7 @@ void repair(Varnok &w, int16_t k, int16_t d1, int16_t d2)
     card.HP = static_cast<int16_t>(card.HP + amount);
     if (card.HP > card.MaxHP)
         card.HP = card.MaxHP;
-    w.debug_txt(card.Name + QStringLiteral(" отремонтирован на ") + logNumber(amount), 10);
+    w.debug_txt(card.Name + QStringLiteral(" отремонтирован на ") + logNumber(amount), kLogAndPause);
 }
 
 // What slot k does with the token its die selects.
@@ -90,14 +91,14 @@ void actOnToken(Varnok &w, int16_t k, const PartToken &token)
         w.debug_txt(QStringLiteral("Потери -1"), 0);
     } else if (letter == u'4') {
         s.AdrenalineNext = kFlagTrue;
-        w.debug_txt(QStringLiteral("Андреналин на следующий ход!"), 10);
+        w.debug_txt(QStringLiteral("Андреналин на следующий ход!"), kLogAndPause);
     } else if (letter == u'H') {
         // Slot 1 has no shield: there the token only writes its line.
-        if (k == 2)
+        if (k == kHullSlot)
             s.ShieldSlot2 = kFlagTrue;
-        else if (k == 3)
+        else if (k == kSideSlot)
             s.ShieldSlot3 = kFlagTrue;
-        w.debug_txt(QStringLiteral("Защита на следующий ход!"), 10);
+        w.debug_txt(QStringLiteral("Защита на следующий ход!"), kLogAndPause);
     } else if (letter == u'W') {
         w.Change_mode();
     } else if (letter == u'F') {
@@ -158,11 +159,11 @@ void Varnok::Attack(int16_t pos, int16_t d1, int16_t d2, int16_t t)
         return; // an empty back cell: nothing stands there to hit
     EnemyCard &enemy = s.EnemyCards(e);
     int16_t damage = 0;
-    if (enemy.Type == 1)
+    if (enemyType(enemy) == EnemyType::ArmouredVehicle)
         damage = d1;
-    else if (enemy.Type == 2 || enemy.Type == 3)
+    else if (enemyType(enemy) == EnemyType::Artillery || enemyType(enemy) == EnemyType::Infantry)
         damage = d2;
-    // Mine fields and ambushes (Type 4) take no damage from the player. No lower bound: a fixed
+    // Mine fields and ambushes (static obstacles) take no damage from the player. No lower bound: a fixed
     // shot at a destroyed card left in a front cell lowers its HP further.
     enemy.HP = static_cast<int16_t>(enemy.HP - damage);
     debug_txt(s.Vehicle(t).Name + QStringLiteral(" наносит урон ") + enemy.Name + QStringLiteral(" :")
