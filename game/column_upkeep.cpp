@@ -6,33 +6,14 @@
 #include "game/board_colours.h"
 #include "game/varnok.h"
 
-#include "game/player_support.h"
+#include "game/battle_rules.h"
+#include "game/log_text.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/windowless_controls.h"
 
 #include <utility>
 
 namespace game {
-
-using player::livingEnemyAt;
-using player::logNumber;
-
-namespace {
-
-// The back cell whose enemy replaces a destroyed one at front position i: the cell straight
-// behind when it lives, else the first living back cell; 0 when the reserve is spent.
-int16_t reserveFor(const BattleState &s, int16_t i)
-{
-    const int16_t behind = static_cast<int16_t>(i - 3);
-    if (livingEnemyAt(s, behind))
-        return behind;
-    for (int16_t k = 1; k <= 3; ++k)
-        if (livingEnemyAt(s, k))
-            return k;
-    return 0;
-}
-
-} // namespace
 
 void Varnok::Test_Enemy()
 {
@@ -50,19 +31,16 @@ void Varnok::Test_Enemy()
         std::swap(s.EnemyAt(i), s.EnemyAt(j));
     }
 
-    int living = 0;
-    for (int16_t p = 1; p <= 6; ++p)
-        if (livingEnemyAt(s, p))
-            ++living;
-    if (s.FinalPhase == 0 && living < 4) {
+    const Thresholds reached = thresholdsFor(s, livingEnemies(s));
+    if (reached.finalPhaseBegins) {
         s.FinalPhase = kFlagTrue;
         debug_txt(QStringLiteral("Финал!!!"), 0);
     }
-    if (living == 1)
+    if (reached.finalPart)
         s.FinalPart = kFlagTrue;
-    if (living < 3)
+    if (reached.fewEnemies)
         s.FewEnemies = kFlagTrue;
-    if (living == 0) {
+    if (reached.victory) {
         // The board is left as it was before the final hit; the program ends with the box.
         rt::MsgBox(QStringLiteral("Вы выиграли битву!"));
         rt::End();

@@ -5,15 +5,13 @@
 #include "game/board_colours.h"
 #include "game/varnok.h"
 
-#include "game/face_tokens.h"
-#include "game/player_support.h"
+#include "game/enemy_rules.h"
+#include "game/log_text.h"
 #include "platform/runtime/windowless_controls.h"
 
 #include <array>
 
 namespace game {
-
-using player::logNumber;
 
 namespace {
 
@@ -42,7 +40,7 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
 {
     BattleState &s = game.state();
     const int16_t die = s.Dice(p - 3);
-    const EnemyToken token = enemyFaceToken(s.EnemyFaces(e), die);
+    const EnemyToken token = frontToken(s, p);
     const EnemyCard &card = s.EnemyCards(e);
 
     switch (token.letter.unicode()) {
@@ -60,10 +58,8 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
         break;
     case u'S': {
         acted[p] = true;
-        // Catalogue card 5 ("Пехота") alive in the front row doubles the hit, whatever this
-        // battle's column holds; its Pos is current since every position ends with a redraw.
-        const EnemyCard &infantry = s.EnemyCards(kInfantryCard);
-        game.AttackE(kHullSlot, infantry.HP > 0 && infantry.Pos > 3 ? 2 : 1, e, die);
+        // The infantry card alive in the front row doubles the hit.
+        game.AttackE(kHullSlot, infantryInFront(s) ? 2 : 1, e, die);
         break;
     }
     case u'1':
@@ -73,26 +69,15 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
         break;
     case u'L': {
         acted[p] = true;
-        bool applies = p == 5;
-        if (p == 6) {
-            const EnemyCard &left = s.EnemyCards(s.EnemyAt(5));
-            applies = left.HP > 0 && enemyType(card) != EnemyType::StaticObstacle
-                && enemyType(left) != EnemyType::StaticObstacle;
-        }
-        if (applies) {
+        if (leftRotationApplies(s, p, card)) {
             game.Exchange(p, p - 1); // may refuse; the line is written all the same
             game.debug_txt(movementLine(die, card.Name, p, QStringLiteral("ротировался влево")), 0);
         }
         break;
     }
     case u'R': {
-        if (p == 6)
-            break;
-        const bool applies = p == 4
-            || (enemyType(card) != EnemyType::StaticObstacle
-                && enemyType(s.EnemyCards(s.EnemyAt(6))) != EnemyType::StaticObstacle);
-        if (!applies || s.EnemyCards(s.EnemyAt(p + 1)).HP <= 0)
-            break;
+        if (!rightRotationApplies(s, p, card))
+            break; // the position has not acted
         game.Exchange(p, p + 1);
         game.debug_txt(movementLine(die, card.Name, p, QStringLiteral("ротировался вправо")), 0);
         if (s.FinalPart != 0)

@@ -3,32 +3,19 @@
 // its prompt and waits, pumping events, until a click handler of the player's turn stores the
 // answer (PickedTarget or PickedDie) or ends the click mode it waits in.
 
+#include "game/battle_rules.h"
 #include "game/battle_terms.h"
-#include "game/player_support.h"
+#include "game/die_roll.h"
+#include "game/log_text.h"
 #include "game/varnok.h"
 
 #include "platform/runtime/form.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/windowless_controls.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace game {
-
-namespace {
-
-// Is there a shown die other than `trigger` that a die pick can be answered with? The trigger die
-// is disabled during the pick, so with no other die the wait could never end.
-bool otherShownDie(const BattleState &s, int16_t trigger)
-{
-    for (int i = 1; i <= s.DiceCount; ++i)
-        if (i != trigger)
-            return true;
-    return false;
-}
-
-} // namespace
 
 int16_t Varnok::Sub_Attack_mode(bool backline)
 {
@@ -80,13 +67,7 @@ void Varnok::Change_mode()
     sleep(kStatusOnly, QStringLiteral("Выберите врага #2 для обмена"));
     rt::waitWhile(*m_form, [&s] { return s.PickedTarget == 0; });
     const int16_t p2 = s.PickedTarget;
-    // Neighbours only (3 and 4 count: the end of the back row and the start of the front row);
-    // a mine field or an ambush never moves. Both picks are living cards by the click rules; the
-    // test keeps an empty cell from ever reaching the front row all the same.
-    const bool allowed = std::abs(p1 - p2) == 1 && player::livingEnemyAt(s, p1)
-        && player::livingEnemyAt(s, p2) && enemyType(s.EnemyCards(s.EnemyAt(p1))) != EnemyType::StaticObstacle
-        && enemyType(s.EnemyCards(s.EnemyAt(p2))) != EnemyType::StaticObstacle;
-    if (allowed)
+    if (swapAllowed(s, p1, p2))
         std::swap(s.EnemyAt(p1), s.EnemyAt(p2));
     else
         debug_txt(QStringLiteral("Обмен невозможен!"), 0);
@@ -106,10 +87,10 @@ void Varnok::Test_Reroll()
         s.PickedDie = 0;
         Image_cubic(onSponsons).setEnabled(false);
         rt::waitWhile(*m_form, [&s] { return s.PickedDie == 0; });
-        const int16_t v = player::rollDie();
+        const int16_t v = rollDie();
         s.Dice(s.PickedDie) = v;
-        debug_txt(QStringLiteral("Выбран ") + player::logNumber(s.PickedDie)
-                + QStringLiteral(" кубик. Новое значение: ") + player::logNumber(v),
+        debug_txt(QStringLiteral("Выбран ") + logNumber(s.PickedDie)
+                + QStringLiteral(" кубик. Новое значение: ") + logNumber(v),
             0);
         Image_cubic(onSponsons).setEnabled(true);
         Showall();
@@ -129,7 +110,7 @@ void Varnok::Test_Reroll()
         // of "-" or "+" changes the die by one (within 1 to 6) and sets mode 0, which ends it.
         setClickMode(s, ClickMode::DiePick);
         rt::waitWhile(*m_form, [&s] { return clickMode(s) == ClickMode::DiePick; });
-        debug_txt(QStringLiteral("Кубик ") + player::logNumber(s.Dice(s.PickedDie)), 0);
+        debug_txt(QStringLiteral("Кубик ") + logNumber(s.Dice(s.PickedDie)), 0);
         Image_cubic(onHull).setEnabled(true);
         Showall();
     }

@@ -2,9 +2,9 @@
 // its die selects, in slot order, with the column kept playable after each slot; then the enemy
 // turn, the turn end and the next player turn. Also Attack, the player's hit on one enemy.
 
+#include "game/battle_rules.h"
 #include "game/battle_terms.h"
-#include "game/face_tokens.h"
-#include "game/player_support.h"
+#include "game/log_text.h"
 #include "game/varnok.h"
 
 #include "platform/runtime/windowed_controls.h"
@@ -13,14 +13,6 @@
 namespace game {
 
 namespace {
-
-using player::livingEnemyAt;
-using player::logNumber;
-
-bool livingInBackRow(const BattleState &s)
-{
-    return livingEnemyAt(s, 1) || livingEnemyAt(s, 2) || livingEnemyAt(s, 3);
-}
 
 // The repair token: d1 points on the acting slot k, or d2 points on another slot of the same Kind
 // chosen by the player (d2 0: no choice, the acting slot).
@@ -131,7 +123,7 @@ void Varnok::Command1_Click()
         const int16_t die = s.PartDie(k);
         if (die != 0 && !s.PartSpent(k)) {
             Sh_Hull(k).setVisible(true);
-            actOnToken(*this, k, partFaceToken(s.VehicleFaces(k), s.Dice(die)));
+            actOnToken(*this, k, slotToken(s, k));
         }
         Sh_Hull(k).setVisible(false);
         Test_Enemy();
@@ -146,25 +138,13 @@ void Varnok::Command1_Click()
 void Varnok::Attack(int16_t pos, int16_t d1, int16_t d2, int16_t t)
 {
     BattleState &s = m_state;
-    if (s.FinalPart) {
-        for (int16_t p = 4; p <= 6; ++p) {
-            if (livingEnemyAt(s, p)) {
-                pos = p;
-                break;
-            }
-        }
-    }
+    pos = attackTarget(s, pos);
     const int16_t e = s.EnemyAt(pos);
     if (e == 0)
         return; // an empty back cell: nothing stands there to hit
     EnemyCard &enemy = s.EnemyCards(e);
-    int16_t damage = 0;
-    if (enemyType(enemy) == EnemyType::ArmouredVehicle)
-        damage = d1;
-    else if (enemyType(enemy) == EnemyType::Artillery || enemyType(enemy) == EnemyType::Infantry)
-        damage = d2;
-    // Mine fields and ambushes (static obstacles) take no damage from the player. No lower bound: a fixed
-    // shot at a destroyed card left in a front cell lowers its HP further.
+    // No lower bound: a fixed shot at a destroyed card left in a front cell lowers its HP further.
+    const int16_t damage = damageFor(enemyType(enemy), d1, d2);
     enemy.HP = static_cast<int16_t>(enemy.HP - damage);
     debug_txt(s.Vehicle(t).Name + QStringLiteral(" наносит урон ") + enemy.Name + QStringLiteral(" :")
         + logNumber(damage));

@@ -2,31 +2,15 @@
 // its emergency repairs, and what a click on a die, a vehicle slot, an enemy card or "-"/"+" means
 // in each click mode (ClickMode).
 
+#include "game/battle_rules.h"
 #include "game/battle_terms.h"
-#include "game/player_support.h"
+#include "game/die_roll.h"
 #include "game/varnok.h"
 
 #include "platform/runtime/windowed_controls.h"
 #include "platform/runtime/windowless_controls.h"
 
 namespace game {
-
-using player::fullDiceCount;
-
-namespace {
-
-// Slots that can still take an emergency repair this turn: alive (shown, so clickable) and not
-// repaired yet this turn.
-int repairableSlots(const BattleState &s)
-{
-    int n = 0;
-    for (int k = 1; k <= 3; ++k)
-        if (s.Vehicle(k).HP >= 1 && !s.PartSpent(k))
-            ++n;
-    return n;
-}
-
-} // namespace
 
 void Varnok::PreparePlayer()
 {
@@ -48,7 +32,7 @@ void Varnok::Roll()
 {
     BattleState &s = m_state;
     for (int i = 1; i <= s.DiceCount; ++i)
-        s.Dice(i) = player::rollDie();
+        s.Dice(i) = rollDie();
     Show_cubic();
 }
 

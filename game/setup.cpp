@@ -107,7 +107,7 @@ void Varnok::Form_Activate()
     for (int16_t i = 1; i <= 6; ++i) {
         int16_t card = 0;
         do {
-            card = static_cast<int16_t>(dieFromRandom(rt::Rnd()) - 1 + offset);
+            card = static_cast<int16_t>(rollDie() - 1 + offset);
         } while (s.EnemyCards(card).Pos != 0);
         difficulty = s.EnemyCards(card).Weight + difficulty;
         s.EnemyCards(card).Pos = i;
