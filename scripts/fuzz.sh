@@ -53,7 +53,7 @@ for target in $targets; do
   grep -v -e '^libpng ' -e '^Corrupt JPEG' -e '^Premature end of JPEG' -e '^Warning: unknown JFIF' "$log" \
     | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)|NEW_FUNC|# Uses:|ecommended dictionary' >"$log.short" || true
   first=$(grep -n -m1 -E 'contract broken|runtime error|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)' \
-            "$log.short" | cut -d: -f1)
+            "$log.short" | cut -d: -f1 || true)
   if [ -n "$first" ]; then tail -n +"$first" "$log.short"; else tail -n 12 "$log.short"; fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
