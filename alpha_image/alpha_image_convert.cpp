@@ -30,6 +30,12 @@ int32_t dibByteSize(int32_t lWidth, int32_t lHeight)
     return int32_t(size);
 }
 
+// A picture that cannot render is an error with the platform's text for the result code.
+[[noreturn]] void raiseRenderFailure(platform::picture::HRESULT hr)
+{
+    throw PlatformError::fromResultCode(hr, platform::imaging::resultCodeMeaning(hr));
+}
+
 // The working header: 32 bpp, rows top-down.
 BITMAPINFO dibHeader(int32_t lWidth, int32_t lHeight)
 {
@@ -149,6 +155,10 @@ bool AlphaImage::pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey,
                             status = GdipCreateBitmapFromHICON(oPicture->iconHandle(), &hNewBitmap);
                     }
                 } else {
+                    // A metafile only declares its extent: one too large to play is refused as
+                    // Render refuses it, before pixels of that size are made and filled for nothing.
+                    if (!oPicture->fitsRender(lWidth, lHeight, oPicture->Width(), -oPicture->Height()))
+                        raiseRenderFailure(platform::picture::E_OUTOFMEMORY);
                     void *lpBits = nullptr;
                     hDib = CreateDIBSection(hMemDC, &uInfo, DIB_RGB_COLORS, &lpBits, nullptr, 0);
                     bStep = hDib != nullptr;
@@ -171,7 +181,7 @@ bool AlphaImage::pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey,
                         const platform::picture::HRESULT hr = oPicture->Render(hMemDC, 0, 0, lWidth, lHeight,
                             0, oPicture->Height(), oPicture->Width(), -oPicture->Height(), nullptr);
                         if (hr < 0)
-                            throw PlatformError::fromResultCode(hr, platform::imaging::resultCodeMeaning(hr));
+                            raiseRenderFailure(hr);
                         if (pvBufferHasAlpha(static_cast<uint8_t *>(lpBits), lByteSize))
                             status = cloneAlphaPixels(
                                 static_cast<uint8_t *>(lpBits), lWidth, lHeight, hWrapBitmap, hNewBitmap);

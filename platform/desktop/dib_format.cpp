@@ -65,12 +65,13 @@ bool parseDib(const QByteArray &dib, DibLayout *layout)
         return false;
     offset += colors * 4;
     out.pixelOffset = offset;
-    if (out.compression == kRgb || out.compression == kBitFields || out.compression == kAlphaBitFields) {
-        const qint64 stride = ((qint64(out.width) * out.bitCount + 31) / 32) * 4;
-        if (offset + stride * out.height > dib.size())
-            return false;
-    } else if (offset > dib.size()) {
+    if (offset > dib.size())
         return false;
+    if (out.compression == kRgb || out.compression == kBitFields || out.compression == kAlphaBitFields) {
+        // Compared by division: 2^31 rows of 2^33 bytes are more than 64 bits can count.
+        const qint64 stride = ((qint64(out.width) * out.bitCount + 31) / 32) * 4;
+        if (out.height > (dib.size() - offset) / stride)
+            return false;
     }
     *layout = out;
     return true;

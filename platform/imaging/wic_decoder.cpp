@@ -1,10 +1,11 @@
 #include "platform/imaging/wic_decoder.h"
 
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <limits>
 
 namespace platform::imaging {
 
@@ -41,6 +42,13 @@ bool jpegIsComplete(const QByteArray &bytes)
     return false;
 }
 
+// The bit counts uncompressed and bit-field rows come in.
+bool isBmpBitCount(quint16 bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24
+        || bitCount == 32;
+}
+
 bool bmpIsComplete(const QByteArray &bytes)
 {
     if (bytes.size() < 14 + 40)
@@ -56,9 +64,14 @@ bool bmpIsComplete(const QByteArray &bytes)
     const quint32 compression = qFromLittleEndian<quint32>(data + 30);
     if (compression != 0 && compression != 3 && compression != 6)
         return true; // run-length data: its length is not known in advance
+    // A header no picture can have is no complete file. The factors are checked first and the
+    // rows compared by division: 2^31 rows of 2^33 bytes are more than 64 bits can count.
+    const qint64 rows = height < 0 ? -height : height;
+    if (width <= 0 || rows == 0 || rows > std::numeric_limits<qint32>::max() || !isBmpBitCount(bitCount))
+        return false;
     const qint64 stride = ((width * bitCount + 31) / 32) * 4;
-    const qint64 needed = qint64(offBits) + stride * (height < 0 ? -height : height);
-    return width > 0 && needed <= bytes.size();
+    const qint64 pixelBytes = qint64(bytes.size()) - qint64(offBits);
+    return pixelBytes >= 0 && rows <= pixelBytes / stride;
 }
 
 bool gifIsComplete(const QByteArray &bytes)
@@ -134,9 +147,8 @@ HRESULT WicBitmapDecoder::GetFrameCount(uint32_t *count) const
 {
     if (!count)
         return E_INVALIDARG;
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::GetFrameCount, &injected))
-        return injected;
+    if (const auto failure = wicFaults().take(WicOp::GetFrameCount))
+        return *failure;
     *count = m_frameCount;
     return S_OK;
 }
@@ -146,9 +158,8 @@ HRESULT WicBitmapDecoder::GetFrame(uint32_t index, WicBitmapFramePtr *frame) con
     if (!frame)
         return E_INVALIDARG;
     frame->reset();
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::GetFrame, &injected))
-        return injected;
+    if (const auto failure = wicFaults().take(WicOp::GetFrame))
+        return *failure;
     if (index >= m_frameCount)
         return WINCODEC_ERR_FRAMEMISSING;
     if (!m_complete)

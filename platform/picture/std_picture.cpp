@@ -5,12 +5,12 @@
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/live_registry.h"
+#include "platform/picture/picture_faults.h"
 #include "platform/picture/picture_test.h"
 
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
-#include <map>
 #include <set>
 
 namespace platform::picture {
@@ -24,30 +24,6 @@ namespace {
 
 int g_livePictures = 0;
 
-std::multimap<std::string, std::pair<HRESULT, int>> &armedFailures()
-{
-    static std::multimap<std::string, std::pair<HRESULT, int>> failures;
-    return failures;
-}
-
-bool shouldFail(const char *operation, HRESULT *result)
-{
-    auto [first, last] = armedFailures().equal_range(operation);
-    bool fail = false;
-    for (auto it = first; it != last;) {
-        if (it->second.second > 0) {
-            --it->second.second;
-        } else if (!fail) {
-            fail = true;
-            *result = it->second.first;
-            it = armedFailures().erase(it);
-            continue;
-        }
-        ++it;
-    }
-    return fail;
-}
-
 // Handles some picture owns; a second owner would destroy them twice.
 std::set<const void *> &ownedHandles()
 {
@@ -59,6 +35,12 @@ std::set<const void *> &ownedHandles()
 double toPixels(double himetric, int32_t extentHimetric, int pixels)
 {
     return himetric * pixels / extentHimetric;
+}
+
+// Whether a metafile played whole at this many pixels fits the memory Render allows itself.
+bool playedSizeFits(double width, double height)
+{
+    return width * height * 4 < 0x7FFFFFFF && width <= 0x7FFF && height <= 0x7FFF;
 }
 
 } // namespace
@@ -153,9 +135,8 @@ QImage StdPicture::toImage() const
 HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
     int32_t cxSrc, int32_t cySrc, const RECT * /*bounds*/) const
 {
-    HRESULT injected;
-    if (shouldFail("Render", &injected))
-        return injected;
+    if (const auto failure = pictureFaults().take(PictureOp::Render))
+        return *failure;
     if (m_type == PICTYPE_NONE || m_type == PICTYPE_UNINITIALIZED || Handle() == 0)
         return CTL_E_INVALIDPICTURE;
     if (!DeviceContext::isLive(hdc))
@@ -172,7 +153,7 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
         const double scaleX = std::abs(double(cx)) / std::abs(double(cxSrc));
         const double scaleY = std::abs(double(cy)) / std::abs(double(cySrc));
         const double fullW = m_width * scaleX, fullH = m_height * scaleY;
-        if (!(fullW * fullH * 4 < 0x7FFFFFFF) || fullW > 0x7FFF || fullH > 0x7FFF)
+        if (!playedSizeFits(fullW, fullH))
             return E_OUTOFMEMORY;
         const QSize full(std::max(1, int(std::lround(fullW))), std::max(1, int(std::lround(fullH))));
         QImage rendered = m_metafile->render(full);
@@ -239,6 +220,17 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
     return S_OK;
 }
 
+bool StdPicture::fitsRender(int32_t cx, int32_t cy, int32_t cxSrc, int32_t cySrc) const
+{
+    // The same sums as Render's, so that the answer is Render's to the last bit.
+    if ((m_type != PICTYPE_METAFILE && m_type != PICTYPE_ENHMETAFILE) || cx == 0 || cy == 0 || cxSrc == 0
+        || cySrc == 0)
+        return true;
+    const double scaleX = std::abs(double(cx)) / std::abs(double(cxSrc));
+    const double scaleY = std::abs(double(cy)) / std::abs(double(cySrc));
+    return playedSizeFits(m_width * scaleX, m_height * scaleY);
+}
+
 // --- OleCreatePictureIndirect --------------------------------------------------------------------
 
 HRESULT OleCreatePictureIndirect(const PICTDESC *desc, bool fOwn, StdPicturePtr *picture)
@@ -251,9 +243,8 @@ HRESULT OleCreatePictureIndirect(const PICTDESC *desc, bool fOwn, StdPicturePtr 
     const uint32_t size = desc->cbSizeofstruct;
     if (size != 8 && size != 12 && size != 16 && size != sizeof(PICTDESC))
         return E_INVALIDARG;
-    HRESULT injected;
-    if (shouldFail("OleCreatePictureIndirect", &injected))
-        return injected;
+    if (const auto failure = pictureFaults().take(PictureOp::OleCreatePictureIndirect))
+        return *failure;
 
     std::shared_ptr<StdPicture> made(new StdPicture());
     ++g_livePictures;
@@ -323,9 +314,8 @@ HRESULT OleCreatePictureIndirect(const PICTDESC *desc, bool fOwn, StdPicturePtr 
 
 HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, uint32_t *colorref)
 {
-    HRESULT injected;
-    if (shouldFail("OleTranslateColor", &injected))
-        return injected;
+    if (const auto failure = pictureFaults().take(PictureOp::OleTranslateColor))
+        return *failure;
     uint32_t result = 0;
     switch (color >> 24) {
     case 0x00:
@@ -356,14 +346,10 @@ HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, uint32_t *colorref)
 
 // --- test seams ----------------------------------------------------------------------------------
 
-void test::failNext(const std::string &operation, HRESULT result, int skip)
+PictureFaultPlan &pictureFaults()
 {
-    armedFailures().emplace(operation, std::make_pair(result, skip < 0 ? 0 : skip));
-}
-
-void test::clearFailures()
-{
-    armedFailures().clear();
+    static PictureFaultPlan plan(E_FAIL);
+    return plan;
 }
 
 int test::livePictures()

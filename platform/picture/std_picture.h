@@ -109,6 +109,10 @@ public:
         int32_t cxSrc, int32_t cySrc, const RECT *bounds = nullptr) const;
 
     // --- for C++ callers ---
+    // False when Render would refuse to draw the source extent (cxSrc, cySrc) into a cx x cy
+    // rectangle as too large (E_OUTOFMEMORY): a metafile is played whole, in memory, at the scale
+    // asked before the source rectangle is cut out. Asking costs nothing; bitmaps and icons fit.
+    bool fitsRender(int32_t cx, int32_t cy, int32_t cxSrc, int32_t cySrc) const;
     HBITMAP bitmapHandle() const { return m_bitmap; }
     HICON iconHandle() const { return m_icon; }
     HENHMETAFILE metafileHandle() const { return m_metafile; } // types 2 and 4

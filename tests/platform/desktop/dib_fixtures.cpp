@@ -28,6 +28,18 @@ QByteArray dibBlock(const QImage &picture, bool v5)
     return block;
 }
 
+QByteArray shortBlock(qint32 width, qint32 height, quint16 bitCount)
+{
+    QByteArray block(41, '\0');
+    char *d = block.data();
+    qToLittleEndian<quint32>(40, d);
+    qToLittleEndian<qint32>(width, d + 4);
+    qToLittleEndian<qint32>(height, d + 8);
+    qToLittleEndian<quint16>(1, d + 12);
+    qToLittleEndian<quint16>(bitCount, d + 14);
+    return block;
+}
+
 QImage smallPicture()
 {
     QImage picture(3, 2, QImage::Format_ARGB32);

@@ -1,5 +1,5 @@
 #include "platform/desktop/clipboard.h"
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "tests/platform/desktop/dib_fixtures.h"
 
 #include <QClipboard>
@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::desktop;
 using desktoptest::dibBlock;
@@ -50,7 +51,7 @@ class Clipboard : public testing::Test
 protected:
     void TearDown() override
     {
-        clearDesktopFaults();
+        desktopFaults().clear();
         CloseClipboard();
     }
 };
@@ -153,14 +154,34 @@ TEST_F(Clipboard, OtherProgramsRawDataIsReadable)
     EXPECT_TRUE(CloseClipboard());
 }
 
-class ClipboardFaults : public Clipboard, public testing::WithParamInterface<DesktopOperation>
+// Another program's block, taken while the clipboard is open, is published again with the next
+// block set; one whose header claims more rows than it holds is offered raw only.
+TEST_F(Clipboard, OtherProgramsBlockWithAHugeHeaderIsRepublishedRawOnly)
+{
+    const qint32 most = std::numeric_limits<qint32>::max();
+    const QByteArray block = desktoptest::shortBlock(most, most, 32);
+    ASSERT_TRUE(OpenClipboard(0));
+    ASSERT_TRUE(EmptyClipboard());
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("application/x-dib"), block);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    ASSERT_TRUE(GetClipboardData(CF_DIB));
+    HGLOBAL text = blockWith(QByteArray("text"));
+    ASSERT_EQ(SetClipboardData(CF_DIB + 100, text), text);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(desktopData()->data(QStringLiteral("application/x-dib")), block);
+    EXPECT_FALSE(desktopData()->hasFormat(QStringLiteral("image/bmp")));
+    EXPECT_FALSE(desktopData()->hasImage());
+}
+
+class ClipboardFaults : public Clipboard, public testing::WithParamInterface<DesktopOp>
 {
 };
 
 TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
 {
     ASSERT_TRUE(copyToClipboard(CF_DIB, QByteArray("earlier")));
-    injectDesktopFailure(GetParam());
+    desktopFaults().arm(GetParam());
     const size_t before = globalBlockCount();
     HGLOBAL memory = blockWith(dibBlock(smallPicture(), true));
     bool taken = false;
@@ -173,7 +194,7 @@ TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
     if (!taken) {
         EXPECT_EQ(GlobalFree(memory), nullptr);
     }
-    if (GetParam() == DesktopOperation::CloseClipboard) {
+    if (GetParam() == DesktopOp::CloseClipboard) {
         EXPECT_TRUE(taken);
         EXPECT_TRUE(CloseClipboard()); // the failed close left it open
     } else {
@@ -188,7 +209,7 @@ TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ClipboardFaults,
-    testing::Values(DesktopOperation::OpenClipboard, DesktopOperation::EmptyClipboard,
-        DesktopOperation::SetClipboardData, DesktopOperation::CloseClipboard));
+    testing::Values(DesktopOp::OpenClipboard, DesktopOp::EmptyClipboard, DesktopOp::SetClipboardData,
+        DesktopOp::CloseClipboard));
 
 } // namespace

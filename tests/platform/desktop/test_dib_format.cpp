@@ -3,6 +3,7 @@
 
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::desktop;
 using desktoptest::dibBlock;
@@ -79,6 +80,38 @@ TEST(DibFormat, MalformedBlocksAreRefused)
         EXPECT_TRUE(imageFromDib(bytes).isNull());
     }
 }
+
+struct HugeHeaderCase
+{
+    const char *name;
+    qint32 width;
+    qint32 height;
+    quint16 bitCount;
+};
+
+class HugeHeader : public testing::TestWithParam<HugeHeaderCase>
+{
+};
+
+// Rows of 2^31 - 1 pixels, 2^31 - 1 of them, claimed by 41 bytes: refused, the size they would
+// need compared without overflowing.
+TEST_P(HugeHeader, ShortBlockIsRefused)
+{
+    const HugeHeaderCase &c = GetParam();
+    const QByteArray block = desktoptest::shortBlock(c.width, c.height, c.bitCount);
+    DibLayout layout;
+    EXPECT_FALSE(parseDib(block, &layout));
+    EXPECT_TRUE(bmpFileFromDib(block).isEmpty());
+    EXPECT_TRUE(imageFromDib(block).isNull());
+}
+
+constexpr qint32 kMostPixels = std::numeric_limits<qint32>::max();
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HugeHeader,
+    testing::Values(HugeHeaderCase { "BottomUpThirtyTwoBits", kMostPixels, kMostPixels, 32 },
+        HugeHeaderCase { "TopDownTwentyFourBits", kMostPixels, -kMostPixels, 24 },
+        HugeHeaderCase { "OneBit", kMostPixels, kMostPixels, 1 }),
+    [](const testing::TestParamInfo<HugeHeaderCase> &info) { return std::string(info.param.name); });
 
 TEST(DibFormat, AnySingleByteChangeIsSafe)
 {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <limits>
 
 namespace platform::graphics {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(GdiBlitTest, AlphaBlendRefusesWhatItCannotDo)
     EXPECT_FALSE(
         AlphaBlend(destination.dc, 0, 0, 1, 1, source.dc, 0, 0, 1, 1, BLENDFUNCTION { 1, 0, 255, 1 }));
     EXPECT_FALSE(AlphaBlend(destination.dc, 0, 0, 1, 1, nullptr, 0, 0, 1, 1, blend));
-    test::failNext("AlphaBlend");
+    graphicsFaults().arm(GraphicsOp::AlphaBlend);
     EXPECT_FALSE(AlphaBlend(destination.dc, 0, 0, 1, 1, source.dc, 0, 0, 1, 1, blend));
     EXPECT_EQ(*destination.pixel, 0u);
 }
@@ -165,14 +166,20 @@ TEST_F(GdiBlitTest, DrawIconExCutsTheMaskOutOrBlendsAlpha)
     DestroyIcon(alpha);
 }
 
-TEST_F(GdiBlitTest, MetafilePlaysIntoTheRectangleWithAlphaZeroOnAMemoryBitmap)
+// A 10 x 10 recording whose top-left quarter is red.
+HENHMETAFILE redQuarterMetafile()
 {
     QPicture recording;
     {
         QPainter painter(&recording);
         painter.fillRect(QRect(0, 0, 5, 5), Qt::red);
     }
-    HENHMETAFILE metafile = createEnhMetaFile(recording, QRectF(0, 0, 10, 10));
+    return createEnhMetaFile(recording, QRectF(0, 0, 10, 10));
+}
+
+TEST_F(GdiBlitTest, MetafilePlaysIntoTheRectangleWithAlphaZeroOnAMemoryBitmap)
+{
+    HENHMETAFILE metafile = redQuarterMetafile();
     ASSERT_NE(metafile, nullptr);
     uint32_t *bits = nullptr;
     HBITMAP dib = newDib(4, 4, &bits);
@@ -188,6 +195,22 @@ TEST_F(GdiBlitTest, MetafilePlaysIntoTheRectangleWithAlphaZeroOnAMemoryBitmap)
     DeleteObject(dib);
     EXPECT_TRUE(DeleteEnhMetaFile(metafile));
     EXPECT_FALSE(DeleteEnhMetaFile(metafile));
+}
+
+// A rectangle too large to play into is refused without drawing; its sides reach 2^32 - 1.
+TEST_F(GdiBlitTest, MetafileRefusesARectangleBeyondItsLimits)
+{
+    HENHMETAFILE metafile = redQuarterMetafile();
+    ASSERT_NE(metafile, nullptr);
+    PixelDC target(0x12345678);
+    const int32_t least = std::numeric_limits<int32_t>::min();
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    for (const RECT &rect : { RECT { least, least, most, most }, RECT { most, 0, least, 1 },
+             RECT { 0, 0, 0x8000, 1 }, RECT { 0, 0, 30000, 20000 } }) {
+        EXPECT_FALSE(PlayEnhMetaFile(target.dc, metafile, &rect));
+        EXPECT_EQ(*target.pixel, 0x12345678u);
+    }
+    EXPECT_TRUE(DeleteEnhMetaFile(metafile));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <array>
+#include <limits>
 
 namespace platform::graphics {
 namespace {
@@ -180,6 +181,41 @@ TEST_F(GdiTest, GetDibitsNeverWritesBeyondTheRowsAsked)
     DeleteObject(dib);
 }
 
+struct SizeQueryCase
+{
+    const char *name;
+    int32_t width;
+    int32_t height;
+    uint16_t bitCount;
+    uint32_t sizeImage;
+};
+
+class GetDibitsSizeQuery : public GdiTest, public ::testing::WithParamInterface<SizeQueryCase>
+{
+};
+
+// Without a buffer GetDIBits only sizes the caller's header: a size beyond 32 bits is 0.
+TEST_P(GetDibitsSizeQuery, GivesTheRowsSizeOrZero)
+{
+    const SizeQueryCase &c = GetParam();
+    HBITMAP dib = newDib(2, 2);
+    BITMAPINFO info {};
+    info.bmiHeader
+        = { sizeof(BITMAPINFOHEADER), c.width, c.height, 1, c.bitCount, BI_RGB, 0xDEAD, 0, 0, 0, 0 };
+    EXPECT_EQ(GetDIBits(nullptr, dib, 0, 0, nullptr, &info, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(info.bmiHeader.biSizeImage, c.sizeImage);
+    DeleteObject(dib);
+}
+
+constexpr int32_t kMostPixels = std::numeric_limits<int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(Headers, GetDibitsSizeQuery,
+    ::testing::Values(SizeQueryCase { "ThreeByTwoTopDown", 3, -2, 24, 24 },
+        SizeQueryCase { "LargestThatFits", 1, 0x1FFFFFFF, 32, 0x7FFFFFFCu },
+        SizeQueryCase { "HugeAtThirtyTwoBits", kMostPixels, kMostPixels, 32, 0 },
+        SizeQueryCase { "HugeAtSixtyFiveThousandBits", kMostPixels, -kMostPixels, 0xFFFF, 0 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(GdiTest, IconKeepsCopiesAndHandsOutNewOnes)
 {
     HBITMAP color = newDib(2, 2);
@@ -219,19 +255,19 @@ TEST_F(GdiTest, MonochromeIconHasNoColourBitmap)
 
 TEST_F(GdiTest, InjectedFailuresGiveTheFailureValueOnce)
 {
-    test::failNext("CreateDIBSection");
+    graphicsFaults().arm(GraphicsOp::CreateDIBSection);
     uint32_t *bits = reinterpret_cast<uint32_t *>(0x1);
     BITMAPINFO info {};
     info.bmiHeader = { sizeof(BITMAPINFOHEADER), 1, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
     EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void **>(&bits), nullptr, 0),
         nullptr);
     EXPECT_EQ(bits, nullptr);
-    test::failNext("CreateCompatibleDC");
+    graphicsFaults().arm(GraphicsOp::CreateCompatibleDC);
     EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_NE(dc, nullptr);
     HBITMAP dib = newDib(1, 1);
-    test::failNext("SelectObject");
+    graphicsFaults().arm(GraphicsOp::SelectObject);
     EXPECT_EQ(SelectObject(dc, dib), nullptr);
     HGDIOBJ previous = SelectObject(dc, dib);
     EXPECT_NE(previous, nullptr);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace platform::graphics {
 namespace {
@@ -40,6 +41,8 @@ struct BadScan0Case
     GpStatus expected;
 };
 
+constexpr int kMostPixels = std::numeric_limits<int32_t>::max();
+
 class GdiplusScan0Refusal : public GraphicsTest, public ::testing::WithParamInterface<BadScan0Case>
 {
 };
@@ -61,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, GdiplusScan0Refusal,
         BadScan0Case { 4, 4, 16, 0x30803 /* 8bppIndexed */, false, GpStatus::InvalidParameter },
         BadScan0Case { 4, 4, 12, PixelFormat32bppARGB, true, GpStatus::InvalidParameter },
         BadScan0Case { 4, 4, 18, PixelFormat32bppARGB, true, GpStatus::InvalidParameter },
-        BadScan0Case { 40000, 40000, 0, PixelFormat32bppARGB, false, GpStatus::OutOfMemory }));
+        BadScan0Case { 40000, 40000, 0, PixelFormat32bppARGB, false, GpStatus::OutOfMemory },
+        // rows and row bytes whose product is beyond 64 bits
+        BadScan0Case { kMostPixels, kMostPixels, 0, PixelFormat32bppARGB, false, GpStatus::OutOfMemory },
+        BadScan0Case { kMostPixels, kMostPixels, 0, PixelFormat24bppRGB, false, GpStatus::OutOfMemory }));
 
 TEST_F(GdiplusBitmapTest, CallerMemoryIsReferencedNotCopied)
 {
@@ -335,7 +341,7 @@ TEST_F(GdiplusBitmapTest, DisposedHandlesAreRecognised)
 
 TEST_F(GdiplusBitmapTest, InjectedFailureHitsExactlyTheChosenCall)
 {
-    test::failNext("GdipCreateBitmapFromScan0", GpStatus::OutOfMemory, 1);
+    graphicsFaults().arm(GraphicsOp::GdipCreateBitmapFromScan0, GpStatus::OutOfMemory, { .skip = 1 });
     GpBitmap *first = nullptr, *second = nullptr, *third = nullptr;
     EXPECT_EQ(GdipCreateBitmapFromScan0(1, 1, 0, PixelFormat32bppPARGB, nullptr, &first), GpStatus::Ok);
     second = reinterpret_cast<GpBitmap *>(0x1);

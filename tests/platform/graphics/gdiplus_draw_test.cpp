@@ -228,6 +228,21 @@ TEST_F(GdiplusDrawTest, DrawingOnADeviceContextReachesItsBitmap)
     DeleteObject(dib);
 }
 
+// Offsets far beyond any bitmap (past the int range) draw nothing and are no error.
+TEST_F(GdiplusDrawTest, APictureFarOutsideTheTargetLeavesItAlone)
+{
+    GpBitmap *source = row({ 0xFF00FF00 });
+    for (const QPointF &at : { QPointF(3e9, 0), QPointF(0, -3e9), QPointF(-1e20, 1e20) }) {
+        EXPECT_EQ(GdipDrawImageRectRect(
+                      m_graphics, source, float(at.x()), float(at.y()), 1, 1, 0, 0, 1, 1, UnitPixel, nullptr),
+            GpStatus::Ok);
+    }
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(pixel(m_target, x, y), 0u) << x << ", " << y;
+    GdipDisposeImage(source);
+}
+
 struct OneToOneCase
 {
     const char *name;

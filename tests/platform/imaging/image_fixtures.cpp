@@ -35,6 +35,25 @@ QByteArray encode(const QImage &picture, const char *format)
     return bytes;
 }
 
+QByteArray bmpHeaderOnly(qint32 width, qint32 height, quint16 bitCount)
+{
+    constexpr int kFileHeader = 14;
+    constexpr int kInfoHeader = 40;
+    QByteArray bytes(kFileHeader + kInfoHeader + 8, '\0');
+    uchar *data = reinterpret_cast<uchar *>(bytes.data());
+    data[0] = 'B';
+    data[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bytes.size()), data + 2);
+    qToLittleEndian<quint32>(quint32(bytes.size()), data + 10); // the rows would start at the end
+    qToLittleEndian<quint32>(kInfoHeader, data + 14);
+    qToLittleEndian<qint32>(width, data + 18);
+    qToLittleEndian<qint32>(height, data + 22);
+    qToLittleEndian<quint16>(1, data + 26); // planes
+    qToLittleEndian<quint16>(bitCount, data + 28);
+    qToLittleEndian<quint32>(0xFFFFFF, data + 58); // the second colour white; compression 0 (rows)
+    return bytes;
+}
+
 QByteArray twoImageIcon()
 {
     QImage redImage(16, 16, QImage::Format_ARGB32);

@@ -16,6 +16,9 @@ QImage gradientPicture(QSize size, bool withAlpha);
 QByteArray encode(const QImage &picture, const char *format);
 // An icon file holding two images, 16x16 red and 32x32 blue, in that order.
 QByteArray twoImageIcon();
+// A 62-byte BMP file that is all header: the 14-byte file header, a 40-byte info header with the
+// size and bit count given (uncompressed rows), a two-colour table, and no pixel rows.
+QByteArray bmpHeaderOnly(qint32 width, qint32 height, quint16 bitCount);
 // An animated GIF of `frames` frames of 8x6 pixels: frame i is filled with frameColor(i), except
 // that frame 0 leaves its left column transparent.
 QByteArray animatedGif(int frames);

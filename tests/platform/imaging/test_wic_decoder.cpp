@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::imaging;
 using namespace imagingtest;
@@ -217,6 +218,41 @@ TEST_P(GradientFormats, PixelsMatchTheEncodedPicture)
 
 INSTANTIATE_TEST_SUITE_P(Formats, GradientFormats, testing::ValuesIn(kFormats, kFormats + 3),
     [](const testing::TestParamInfo<FormatCase> &info) { return std::string(info.param.name); });
+
+struct BmpHeaderCase
+{
+    const char *name;
+    qint32 width;
+    qint32 height;
+    quint16 bitCount;
+};
+
+class ImpossibleBmpHeader : public testing::TestWithParam<BmpHeaderCase>
+{
+};
+
+// A header of a size no file can hold, or of a bit count no rows come in, is a bad image, decided
+// without computing the size in a way that overflows.
+TEST_P(ImpossibleBmpHeader, IsABadImage)
+{
+    const BmpHeaderCase &c = GetParam();
+    const QByteArray bytes = bmpHeaderOnly(c.width, c.height, c.bitCount);
+    ASSERT_EQ(bytes.size(), 62);
+    WicBitmapDecoderPtr decoder;
+    ASSERT_EQ(decodeBytes(bytes, &decoder), S_OK); // the signature is a BMP's
+    WicBitmapFramePtr frame;
+    EXPECT_EQ(decoder->GetFrame(0, &frame), WINCODEC_ERR_BADIMAGE);
+    EXPECT_FALSE(frame);
+}
+
+constexpr qint32 kMostPixels = std::numeric_limits<qint32>::max();
+
+INSTANTIATE_TEST_SUITE_P(Headers, ImpossibleBmpHeader,
+    testing::Values(BmpHeaderCase { "HugeAtSixtyFiveThousandBits", kMostPixels, kMostPixels, 0xFFFF },
+        BmpHeaderCase { "HugeTopDownAtThirtyTwoBits", kMostPixels, -kMostPixels, 32 },
+        BmpHeaderCase { "LowestHeight", 1, std::numeric_limits<qint32>::min(), 24 },
+        BmpHeaderCase { "NoRows", 1, 0, 24 }),
+    [](const testing::TestParamInfo<BmpHeaderCase> &info) { return std::string(info.param.name); });
 
 TEST(WicBitmapDecoder, GifFramesComeInOrderWithTransparency)
 {

@@ -127,6 +127,45 @@ TEST_F(StdPictureTest, RenderPlaysAMetafileIntoTheRectangle)
     }
 }
 
+struct PlayedSizeCase
+{
+    const char *name;
+    int32_t cx;
+    int32_t cy;
+    bool fits;
+};
+
+class MetafileRenderSize : public StdPictureTest, public ::testing::WithParamInterface<PlayedSizeCase>
+{
+};
+
+// A caller can ask before it makes pixels for a destination: the answer is Render's own.
+TEST_P(MetafileRenderSize, FitsRenderAnswersAsRenderDoes)
+{
+    const PlayedSizeCase &c = GetParam();
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.fillRect(QRect(0, 0, 4, 4), Qt::red);
+    }
+    StdPicturePtr picture = pictureFromRecording(recording, QSize(4, 4));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->fitsRender(c.cx, c.cy, picture->Width(), -picture->Height()), c.fits);
+    Canvas canvas(8, 8);
+    const HRESULT rendered = picture->Render(
+        canvas.dc, 0, 0, c.cx, c.cy, 0, picture->Height(), picture->Width(), -picture->Height());
+    EXPECT_EQ(rendered, c.fits ? S_OK : E_OUTOFMEMORY);
+    // Bitmaps are drawn from their own pixels, at any size.
+    EXPECT_TRUE(pictureFromImageAsBitmap(twoRows(), false)->fitsRender(c.cx, c.cy, 1, -1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MetafileRenderSize,
+    ::testing::Values(PlayedSizeCase { "Small", 8, 8, true },
+        PlayedSizeCase { "OnePixelTooWide", 32768, 1, false },
+        PlayedSizeCase { "MirroredTooTall", 1, -32768, false },
+        PlayedSizeCase { "TooManyPixelsWithinEachSide", 30000, 20000, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(StdPictureTest, RenderFailsForNoPictureADeadDCAndAnInjectedFailure)
 {
     StdPicturePtr empty;
@@ -142,7 +181,7 @@ TEST_F(StdPictureTest, RenderFailsForNoPictureADeadDCAndAnInjectedFailure)
     HDC dead = graphics::CreateCompatibleDC(nullptr);
     graphics::DeleteDC(dead);
     EXPECT_EQ(picture->Render(dead, 0, 0, 1, 1, 0, 0, 1, -1), E_INVALIDARG);
-    test::failNext("Render", E_OUTOFMEMORY);
+    pictureFaults().arm(PictureOp::Render, E_OUTOFMEMORY);
     EXPECT_EQ(
         picture->Render(canvas.dc, 0, 0, 1, 1, 0, picture->Height(), picture->Width(), -picture->Height()),
         E_OUTOFMEMORY);
@@ -194,7 +233,7 @@ TEST_F(StdPictureTest, CreationRefusesBadDescriptions)
     desc.cbSizeofstruct = 3;
     EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_INVALIDARG);
     desc.cbSizeofstruct = 16;
-    test::failNext("OleCreatePictureIndirect", E_OUTOFMEMORY);
+    pictureFaults().arm(PictureOp::OleCreatePictureIndirect, E_OUTOFMEMORY);
     EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_OUTOFMEMORY);
     EXPECT_FALSE(picture);
 }
