@@ -43,11 +43,18 @@ for target in $targets; do
   rm -f "$work/artifacts"/*
   log=$work/last.log
   echo "=== $target: ${seconds} s"
+  # The words of the formats: Qt's readers and parsers are not instrumented, so libFuzzer cannot
+  # learn their magic numbers by itself.
+  dict=()
+  case $target in
+    fuzz_alpha_image_load_array | fuzz_imaging_decoder) dict=(-dict=fuzz/dicts/pictures.dict) ;;
+    fuzz_window_definition) dict=(-dict=fuzz/dicts/window_definition.dict) ;;
+  esac
   status=0
   # The corpus folder first: new inputs go there; the generated seeds are read as well.
   "$out/$target" "$work/corpus" "$out/corpus/$target" -max_total_time="$seconds" -timeout=25 \
       -rss_limit_mb=2560 -malloc_limit_mb=1024 -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$work/artifacts/" >"$log" 2>&1 || status=$?
+      -artifact_prefix="$work/artifacts/" "${dict[@]}" >"$log" 2>&1 || status=$?
   # The report from its first line on, or the last status lines. The image libraries print every
   # complaint about a bad file; they would bury it.
   grep -v -e '^libpng ' -e '^Corrupt JPEG' -e '^Premature end of JPEG' -e '^Warning: unknown JFIF' "$log" \
