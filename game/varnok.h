@@ -2,32 +2,13 @@
 
 #include "game/battle_state.h"
 #include "game/frm_new.h"
+#include "game/varnok_controls.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-namespace rt {
-class CheckBox;
-class CommandButton;
-class Control;
-class Form;
-class Frame;
-class ImageBox;
-class Label;
-class MenuItem;
-class Shape;
-class TextBox;
-class TimerControl;
-class WindowlessControl;
-enum class UnloadMode : int;
-} // namespace rt
-
-class AlphaImage;
-
-namespace platform::picclip {
-class PictureClipControl;
-}
+// The control classes are declared by game/varnok_controls.h.
 
 namespace game {
 
@@ -133,6 +114,8 @@ public:
     void AI();
 
     // ---- controls of the game window (the window is loaded on first use) ----
+    // Every control, bound after the current load (loads the window, hidden, when it is closed).
+    VarnokControls &ui();
     rt::CommandButton &Command1();
     rt::CommandButton &Command2();
     rt::CommandButton &CMD_plus_minus(int16_t index);
@@ -185,6 +168,7 @@ private:
 
     BattleState m_state;
     std::unique_ptr<rt::Form> m_form;
+    BoundControls<VarnokControls> m_ui;
     FRM_New m_frmNew;
 
     // ---- battle rules ----

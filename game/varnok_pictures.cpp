@@ -34,12 +34,12 @@ void installPictureObjectResolver()
 
 AlphaImage *Varnok::tankImage(int16_t k)
 {
-    return dynamic_cast<AlphaImage *>(&Image_tank(k));
+    return &ui().vehicleSlots(k);
 }
 
 AlphaImage *Varnok::explosionImage()
 {
-    return dynamic_cast<AlphaImage *>(&iExpl());
+    return &ui().explosion;
 }
 
 void Varnok::copyTankPicture(int16_t from, int16_t to)
@@ -65,7 +65,7 @@ float Varnok::tankOpacity(int16_t k)
 
 void Varnok::setDiePicture(rt::ImageBox &die, int16_t v)
 {
-    die.setPicture(QVariant::fromValue(PictureClip1().GraphicCell(int16_t(v - 1))));
+    die.setPicture(QVariant::fromValue(ui().dieSheet.GraphicCell(int16_t(v - 1))));
 }
 
 } // namespace game

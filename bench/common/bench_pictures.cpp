@@ -5,20 +5,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <sys/resource.h>
 
 namespace bench {
-
-namespace {
-
-long minorFaults()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
-} // namespace
 
 QImage photoLike(QSize size, bool alpha)
 {
@@ -72,18 +60,6 @@ QImage qtDecode(const QByteArray &bytes, QSize target, bool premultiplied)
     if (premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return image;
-}
-
-FaultCounter::FaultCounter(benchmark::State &state)
-    : m_state(state)
-    , m_start(minorFaults())
-{
-}
-
-FaultCounter::~FaultCounter()
-{
-    m_state.counters["faults"]
-        = benchmark::Counter(double(minorFaults() - m_start), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace bench

@@ -1,13 +1,13 @@
 #pragma once
 
 // Fixtures shared by the loading and imaging benchmarks: the two pictures every loader is timed
-// on, Qt decoding and scaling the same bytes (the yardstick), and a counter of the page faults an
-// iteration costs (fresh pixel memory is paid for in faults, which CPU time alone hides).
+// on, and Qt decoding and scaling the same bytes (the yardstick).
+
+#include "bench/common/bench_support.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
-#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -30,19 +30,5 @@ QByteArray encoded(const QImage &image, const char *format);
 // QImageReader over the bytes, QImage::scaled (smooth) when the size differs, and, with
 // premultiplied, a conversion to ARGB32_Premultiplied (what a loader hands to the screen).
 QImage qtDecode(const QByteArray &bytes, QSize target, bool premultiplied);
-
-// Reports the minor page faults per iteration as the counter "faults" when it goes out of scope.
-class FaultCounter
-{
-public:
-    explicit FaultCounter(benchmark::State &state);
-    ~FaultCounter();
-    FaultCounter(const FaultCounter &) = delete;
-    FaultCounter &operator=(const FaultCounter &) = delete;
-
-private:
-    benchmark::State &m_state;
-    long m_start;
-};
 
 } // namespace bench

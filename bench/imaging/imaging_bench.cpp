@@ -115,4 +115,11 @@ BENCHMARK(Ours)->Apply(ourArguments);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    bench::tuneAllocator(); // as for the other benchmarks: freed pixel memory stays for both sides
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,6 @@
 #include "platform/desktop/clipboard.h"
 
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/desktop/dib_format.h"
 
 #include <QClipboard>
@@ -94,7 +94,7 @@ QString clipboardMimeType(uint32_t format)
 
 bool OpenClipboard(HWND owner)
 {
-    if (desktopfault::take(DesktopOperation::OpenClipboard))
+    if (desktopFaults().take(DesktopOp::OpenClipboard))
         return false;
     ClipboardState &clipboard = state();
     if (clipboard.open || !desktopClipboard())
@@ -107,7 +107,7 @@ bool OpenClipboard(HWND owner)
 
 bool EmptyClipboard()
 {
-    if (desktopfault::take(DesktopOperation::EmptyClipboard))
+    if (desktopFaults().take(DesktopOp::EmptyClipboard))
         return false;
     ClipboardState &clipboard = state();
     QClipboard *desktop = desktopClipboard();
@@ -121,7 +121,7 @@ bool EmptyClipboard()
 
 HGLOBAL SetClipboardData(uint32_t format, HGLOBAL memory)
 {
-    if (desktopfault::take(DesktopOperation::SetClipboardData))
+    if (desktopFaults().take(DesktopOp::SetClipboardData))
         return nullptr;
     ClipboardState &clipboard = state();
     QClipboard *desktop = desktopClipboard();
@@ -140,7 +140,7 @@ HGLOBAL SetClipboardData(uint32_t format, HGLOBAL memory)
 
 bool CloseClipboard()
 {
-    if (desktopfault::take(DesktopOperation::CloseClipboard))
+    if (desktopFaults().take(DesktopOp::CloseClipboard))
         return false;
     ClipboardState &clipboard = state();
     if (!clipboard.open)

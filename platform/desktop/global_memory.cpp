@@ -1,6 +1,6 @@
 #include "platform/desktop/global_memory.h"
 
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 
 #include <cstring>
 #include <limits>
@@ -48,7 +48,7 @@ Block *find(HGLOBAL memory)
 
 HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes)
 {
-    if (desktopfault::take(DesktopOperation::GlobalAlloc))
+    if (desktopFaults().take(DesktopOp::GlobalAlloc))
         return nullptr;
     if (flags & ~(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE) || bytes > kMaxBlockSize)
         return nullptr;
@@ -69,7 +69,7 @@ HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes)
 
 void *GlobalLock(HGLOBAL memory)
 {
-    if (desktopfault::take(DesktopOperation::GlobalLock))
+    if (desktopFaults().take(DesktopOp::GlobalLock))
         return nullptr;
     Block *block = find(memory);
     if (!block || block->size == 0)
@@ -80,7 +80,7 @@ void *GlobalLock(HGLOBAL memory)
 
 bool GlobalUnlock(HGLOBAL memory)
 {
-    if (desktopfault::take(DesktopOperation::GlobalUnlock))
+    if (desktopFaults().take(DesktopOp::GlobalUnlock))
         return false;
     Block *block = find(memory);
     if (!block || block->locks == 0)
@@ -90,7 +90,7 @@ bool GlobalUnlock(HGLOBAL memory)
 
 HGLOBAL GlobalFree(HGLOBAL memory)
 {
-    if (desktopfault::take(DesktopOperation::GlobalFree))
+    if (desktopFaults().take(DesktopOp::GlobalFree))
         return memory;
     Block *block = find(memory);
     if (!block || block->clipboardOwned)

@@ -1,6 +1,6 @@
 #include "platform/desktop/layered_window.h"
 
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/surface.h"
 
@@ -138,7 +138,7 @@ void layeredwindow::makeLayered(QWidget *widget)
 bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT *pptDst, const SIZE *psize, HDC hdcSrc,
     const POINT *pptSrc, COLORREF crKey, const BLENDFUNCTION *pblend, uint32_t flags)
 {
-    if (desktopfault::take(DesktopOperation::UpdateLayeredWindow))
+    if (desktopFaults().take(DesktopOp::UpdateLayeredWindow))
         return false;
     QWidget *widget = widgetOf(hwnd);
     if (!widget || !(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))

@@ -1,6 +1,6 @@
 #include "platform/desktop/window_handles.h"
 
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/desktop/layered_window.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ QWidget *widgetOf(HWND hwnd)
 
 int32_t GetWindowLongA(HWND hwnd, int32_t index)
 {
-    if (desktopfault::take(DesktopOperation::GetWindowLongA))
+    if (desktopFaults().take(DesktopOp::GetWindowLongA))
         return 0;
     QWidget *widget = widgetOf(hwnd);
     if (!widget || index != GWL_EXSTYLE)
@@ -54,7 +54,7 @@ int32_t GetWindowLongA(HWND hwnd, int32_t index)
 
 int32_t SetWindowLongA(HWND hwnd, int32_t index, int32_t value)
 {
-    if (desktopfault::take(DesktopOperation::SetWindowLongA))
+    if (desktopFaults().take(DesktopOp::SetWindowLongA))
         return 0;
     QWidget *widget = widgetOf(hwnd);
     if (!widget || index != GWL_EXSTYLE)
@@ -68,7 +68,7 @@ int32_t SetWindowLongA(HWND hwnd, int32_t index, int32_t value)
 
 HDC GetDC(HWND hwnd)
 {
-    if (desktopfault::take(DesktopOperation::GetDC))
+    if (desktopFaults().take(DesktopOp::GetDC))
         return nullptr;
     if (hwnd == 0)
         return graphics::createScreenDC();
@@ -88,7 +88,7 @@ HDC GetDC(HWND hwnd)
 
 int ReleaseDC(HWND, HDC hdc)
 {
-    if (desktopfault::take(DesktopOperation::ReleaseDC) || !hdc)
+    if (desktopFaults().take(DesktopOp::ReleaseDC) || !hdc)
         return 0;
     // The screen DC and window DCs are both plain DCs of the graphics layer.
     if (!graphics::DeleteDC(hdc))
@@ -99,7 +99,7 @@ int ReleaseDC(HWND, HDC hdc)
 
 bool GetClientRect(HWND hwnd, RECT *rect)
 {
-    if (desktopfault::take(DesktopOperation::GetClientRect))
+    if (desktopFaults().take(DesktopOp::GetClientRect))
         return false;
     QWidget *widget = widgetOf(hwnd);
     if (!widget || !rect)
@@ -110,7 +110,7 @@ bool GetClientRect(HWND hwnd, RECT *rect)
 
 HWND GetParent(HWND hwnd)
 {
-    if (desktopfault::take(DesktopOperation::GetParent))
+    if (desktopFaults().take(DesktopOp::GetParent))
         return 0;
     QWidget *widget = widgetOf(hwnd);
     if (!widget || widget->isWindow())
@@ -120,7 +120,7 @@ HWND GetParent(HWND hwnd)
 
 int32_t MapWindowPoints(HWND from, HWND to, POINT *points, uint32_t count)
 {
-    if (desktopfault::take(DesktopOperation::MapWindowPoints))
+    if (desktopFaults().take(DesktopOp::MapWindowPoints))
         return 0;
     QWidget *source = from ? widgetOf(from) : nullptr;
     QWidget *target = to ? widgetOf(to) : nullptr;

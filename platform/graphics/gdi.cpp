@@ -11,8 +11,6 @@
 
 namespace platform::graphics {
 
-using detail::shouldFail;
-
 namespace {
 
 constexpr int64_t kMaxBytes = 0x7FFFFFFF;
@@ -52,14 +50,14 @@ HDC CreateCompatibleDC(HDC hdc)
 {
     if (hdc != nullptr && !liveDC(hdc))
         return nullptr;
-    if (shouldFail("CreateCompatibleDC"))
+    if (graphicsFaults().take(GraphicsOp::CreateCompatibleDC))
         return nullptr;
     return new DeviceContext();
 }
 
 bool DeleteDC(HDC hdc)
 {
-    if (!liveDC(hdc) || shouldFail("DeleteDC"))
+    if (!liveDC(hdc) || graphicsFaults().take(GraphicsOp::DeleteDC))
         return false;
     delete hdc;
     return true;
@@ -73,7 +71,7 @@ HDC createImageDC(QImage *target, QPoint origin, QSize size)
     if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32
         && format != QImage::Format_RGB32)
         return nullptr;
-    if (shouldFail("createImageDC"))
+    if (graphicsFaults().take(GraphicsOp::createImageDC))
         return nullptr;
     if (!size.isValid() || size.isEmpty())
         size = QSize(target->width() - origin.x(), target->height() - origin.y());
@@ -82,7 +80,7 @@ HDC createImageDC(QImage *target, QPoint origin, QSize size)
 
 HDC createScreenDC()
 {
-    if (shouldFail("createScreenDC"))
+    if (graphicsFaults().take(GraphicsOp::createScreenDC))
         return nullptr;
     auto *screen = new QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
     screen->fill(Qt::transparent);
@@ -93,7 +91,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 {
     if (!liveDC(hdc) || !GdiObject::isLive(object))
         return nullptr;
-    if (shouldFail("SelectObject"))
+    if (graphicsFaults().take(GraphicsOp::SelectObject))
         return nullptr;
     return hdc->select(object);
 }
@@ -107,7 +105,7 @@ bool DeleteObject(HGDIOBJ object)
     if (object->kind() == GdiObject::Kind::Bitmap
         && static_cast<GdiBitmap *>(object)->selectedInto() != nullptr)
         return false;
-    if (shouldFail("DeleteObject"))
+    if (graphicsFaults().take(GraphicsOp::DeleteObject))
         return false;
     delete object;
     return true;
@@ -152,7 +150,7 @@ HBITMAP CreateDIBSection(
     const int64_t height = std::abs(int64_t(header.biHeight));
     if (width <= 0 || height <= 0 || width * 4 * height > kMaxBytes)
         return nullptr;
-    if (shouldFail("CreateDIBSection"))
+    if (graphicsFaults().take(GraphicsOp::CreateDIBSection))
         return nullptr;
     auto *bitmap = new GdiBitmap(int(width), int(height), 32, true, header.biHeight > 0);
     if (bits != nullptr)
@@ -165,7 +163,7 @@ HBITMAP CreateBitmap(int32_t width, int32_t height, uint32_t planes, uint32_t bi
     if (planes != 1 || (bitCount != 1 && bitCount != 32) || width <= 0 || height <= 0
         || int64_t(width) * 4 * height > kMaxBytes)
         return nullptr;
-    if (shouldFail("CreateBitmap"))
+    if (graphicsFaults().take(GraphicsOp::CreateBitmap))
         return nullptr;
     auto *bitmap = new GdiBitmap(width, height, int(bitCount), false, false);
     if (bits != nullptr) {
@@ -185,7 +183,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int32_t width, int32_t height)
 {
     if (!liveDC(hdc) || width <= 0 || height <= 0 || int64_t(width) * 4 * height > kMaxBytes)
         return nullptr;
-    if (shouldFail("CreateCompatibleBitmap"))
+    if (graphicsFaults().take(GraphicsOp::CreateCompatibleBitmap))
         return nullptr;
     return new GdiBitmap(width, height, 32, false, false);
 }
@@ -198,7 +196,7 @@ int GetDIBits(
     BITMAPINFOHEADER &header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER))
         return 0;
-    if (shouldFail("GetDIBits"))
+    if (graphicsFaults().take(GraphicsOp::GetDIBits))
         return 0;
     if (bits == nullptr) {
         if (header.biBitCount == 0) {
@@ -247,7 +245,7 @@ int GetDIBits(
 
 HBRUSH CreateSolidBrush(COLORREF color)
 {
-    if (shouldFail("CreateSolidBrush"))
+    if (graphicsFaults().take(GraphicsOp::CreateSolidBrush))
         return nullptr;
     return new GdiBrush(color);
 }
@@ -257,7 +255,7 @@ int FillRect(HDC hdc, const RECT *rect, HBRUSH brush)
     if (!liveDC(hdc) || rect == nullptr || !detail::isLive(brush, detail::LiveKind::GdiOther)
         || brush->kind() != GdiObject::Kind::Brush)
         return 0;
-    if (shouldFail("FillRect"))
+    if (graphicsFaults().take(GraphicsOp::FillRect))
         return 0;
     const Surface surface = hdc->surface();
     if (!surface.isValid())
@@ -288,7 +286,7 @@ int FillRect(HDC hdc, const RECT *rect, HBRUSH brush)
 
 HPEN CreatePen(int32_t style, int32_t width, COLORREF color)
 {
-    if (shouldFail("CreatePen"))
+    if (graphicsFaults().take(GraphicsOp::CreatePen))
         return nullptr;
     return new GdiPen(style, width, color);
 }
@@ -305,7 +303,7 @@ bool MoveToEx(HDC hdc, int32_t x, int32_t y, POINT *previous)
 
 bool LineTo(HDC hdc, int32_t x, int32_t y)
 {
-    if (!liveDC(hdc) || shouldFail("LineTo"))
+    if (!liveDC(hdc) || graphicsFaults().take(GraphicsOp::LineTo))
         return false;
     const Surface surface = hdc->surface();
     const QPoint from = hdc->currentPosition();

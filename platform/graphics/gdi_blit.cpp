@@ -13,8 +13,6 @@
 
 namespace platform::graphics {
 
-using detail::shouldFail;
-
 namespace detail {
 
 namespace {
@@ -183,7 +181,7 @@ bool StretchBlt(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
 {
     if (!liveDC(dst) || !liveDC(src) || rop != SRCCOPY)
         return false;
-    if (shouldFail("StretchBlt"))
+    if (graphicsFaults().take(GraphicsOp::StretchBlt))
         return false;
     if (width == 0 || height == 0)
         return true;
@@ -227,7 +225,7 @@ bool AlphaBlend(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
         return false;
     if (width < 0 || height < 0 || wSrc < 0 || hSrc < 0)
         return false;
-    if (shouldFail("AlphaBlend"))
+    if (graphicsFaults().take(GraphicsOp::AlphaBlend))
         return false;
     if (width == 0 || height == 0 || wSrc == 0 || hSrc == 0)
         return true;
@@ -276,7 +274,7 @@ HICON CreateIconIndirect(const ICONINFO *info)
     } else if (mask.height() < 2) {
         return nullptr;
     }
-    if (shouldFail("CreateIconIndirect"))
+    if (graphicsFaults().take(GraphicsOp::CreateIconIndirect))
         return nullptr;
     const int rows = color != nullptr ? color->height() : mask.height();
     auto maskCopy = copyBitmap(mask, 1, rows);
@@ -287,7 +285,7 @@ HICON CreateIconIndirect(const ICONINFO *info)
 
 bool DestroyIcon(HICON icon)
 {
-    if (!Icon::isLive(icon) || shouldFail("DestroyIcon"))
+    if (!Icon::isLive(icon) || graphicsFaults().take(GraphicsOp::DestroyIcon))
         return false;
     delete icon;
     return true;
@@ -295,7 +293,7 @@ bool DestroyIcon(HICON icon)
 
 bool GetIconInfo(HICON icon, ICONINFO *info)
 {
-    if (!Icon::isLive(icon) || info == nullptr || shouldFail("GetIconInfo"))
+    if (!Icon::isLive(icon) || info == nullptr || graphicsFaults().take(GraphicsOp::GetIconInfo))
         return false;
     const GdiBitmap &mask = icon->mask();
     info->fIcon = icon->isIcon();
@@ -313,7 +311,7 @@ bool DrawIconEx(HDC hdc, int32_t x, int32_t y, HICON icon, int32_t cx, int32_t c
 {
     if (!liveDC(hdc) || !Icon::isLive(icon) || (flags & DI_NORMAL) == 0)
         return false;
-    if (shouldFail("DrawIconEx"))
+    if (graphicsFaults().take(GraphicsOp::DrawIconEx))
         return false;
     const QSize size = icon->size();
     const int width = cx == 0 ? size.width() : cx;
@@ -337,21 +335,21 @@ bool DrawIconEx(HDC hdc, int32_t x, int32_t y, HICON icon, int32_t cx, int32_t c
 
 HENHMETAFILE createEnhMetaFile(const QPicture &recording, const QRectF &frame)
 {
-    if (!frame.isValid() || frame.isEmpty() || shouldFail("createEnhMetaFile"))
+    if (!frame.isValid() || frame.isEmpty() || graphicsFaults().take(GraphicsOp::createEnhMetaFile))
         return nullptr;
     return new Metafile(recording, frame, true);
 }
 
 HMETAFILE createMetaFile(const QPicture &recording, const QRectF &frame)
 {
-    if (!frame.isValid() || frame.isEmpty() || shouldFail("createMetaFile"))
+    if (!frame.isValid() || frame.isEmpty() || graphicsFaults().take(GraphicsOp::createMetaFile))
         return nullptr;
     return new Metafile(recording, frame, false);
 }
 
 bool DeleteEnhMetaFile(HENHMETAFILE metafile)
 {
-    if (!Metafile::isLive(metafile) || shouldFail("DeleteEnhMetaFile"))
+    if (!Metafile::isLive(metafile) || graphicsFaults().take(GraphicsOp::DeleteEnhMetaFile))
         return false;
     delete metafile;
     return true;
@@ -364,7 +362,8 @@ bool DeleteMetaFile(HMETAFILE metafile)
 
 bool PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const RECT *rect)
 {
-    if (!liveDC(hdc) || !Metafile::isLive(metafile) || rect == nullptr || shouldFail("PlayEnhMetaFile"))
+    if (!liveDC(hdc) || !Metafile::isLive(metafile) || rect == nullptr
+        || graphicsFaults().take(GraphicsOp::PlayEnhMetaFile))
         return false;
     const int64_t width = int64_t(rect->right) - rect->left;
     const int64_t height = int64_t(rect->bottom) - rect->top;

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus_objects.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 #include "platform/graphics/live_registry.h"
 #include "platform/graphics/module_registry.h"
@@ -40,16 +41,6 @@ int bytesPerPixel(PixelFormat format)
     return format == PixelFormat24bppRGB ? 3 : 4;
 }
 
-// Start-up test and fault injection, the first steps of every call.
-bool failsEarly(const char *operation, GpStatus *status)
-{
-    if (!detail::gdiplusStarted()) {
-        *status = GpStatus::GdiplusNotInitialized;
-        return true;
-    }
-    return detail::shouldFail(operation, status);
-}
-
 template <typename T> void clearOut(T **out)
 {
     if (out != nullptr)
@@ -80,6 +71,13 @@ bool detail::gdiplusStarted()
     return g_startCount > 0;
 }
 
+std::optional<GpStatus> detail::failsEarly(GraphicsOp operation)
+{
+    if (!gdiplusStarted())
+        return GpStatus::GdiplusNotInitialized;
+    return graphicsFaults().take(operation);
+}
+
 int test::gdiplusStartCount()
 {
     return g_startCount;
@@ -93,9 +91,8 @@ GpStatus GdiplusStartup(uintptr_t *token, const GdiplusStartupInput *input, void
         return GpStatus::InvalidParameter;
     if (input->GdiplusVersion != 1)
         return GpStatus::UnsupportedGdiplusVersion;
-    GpStatus status;
-    if (detail::shouldFail("GdiplusStartup", &status))
-        return status;
+    if (const auto failure = graphicsFaults().take(GraphicsOp::GdiplusStartup))
+        return *failure;
     *token = g_nextToken++;
     startTokens().insert(*token);
     ++g_startCount;
@@ -117,9 +114,8 @@ GpStatus GdipCreateBitmapFromScan0(
     int32_t width, int32_t height, int32_t stride, PixelFormat format, uint8_t *scan0, GpBitmap **bitmap)
 {
     clearOut(bitmap);
-    GpStatus status;
-    if (failsEarly("GdipCreateBitmapFromScan0", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateBitmapFromScan0))
+        return *failure;
     if (bitmap == nullptr || width <= 0 || height <= 0 || !supported(format))
         return GpStatus::InvalidParameter;
     const int64_t rowBytes = int64_t(width) * bytesPerPixel(format);
@@ -140,9 +136,8 @@ GpStatus GdipCloneBitmapAreaI(int32_t x, int32_t y, int32_t width, int32_t heigh
     GpBitmap *source, GpBitmap **clone)
 {
     clearOut(clone);
-    GpStatus status;
-    if (failsEarly("GdipCloneBitmapAreaI", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCloneBitmapAreaI))
+        return *failure;
     if (clone == nullptr || !Bitmap::isLive(source) || !supported(format) || width <= 0 || height <= 0
         || x < 0 || y < 0 || int64_t(x) + width > source->width() || int64_t(y) + height > source->height())
         return GpStatus::InvalidParameter;
@@ -156,9 +151,8 @@ GpStatus GdipCloneBitmapAreaI(int32_t x, int32_t y, int32_t width, int32_t heigh
 GpStatus GdipCreateBitmapFromHICON(HICON icon, GpBitmap **bitmap)
 {
     clearOut(bitmap);
-    GpStatus status;
-    if (failsEarly("GdipCreateBitmapFromHICON", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateBitmapFromHICON))
+        return *failure;
     if (bitmap == nullptr || !Icon::isLive(icon))
         return GpStatus::InvalidParameter;
     *bitmap = new Bitmap(icon->toImage(), PixelFormat32bppARGB);
@@ -168,9 +162,8 @@ GpStatus GdipCreateBitmapFromHICON(HICON icon, GpBitmap **bitmap)
 GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE hpal, GpBitmap **bitmap)
 {
     clearOut(bitmap);
-    GpStatus status;
-    if (failsEarly("GdipCreateBitmapFromHBITMAP", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateBitmapFromHBITMAP))
+        return *failure;
     if (bitmap == nullptr || !detail::isLive(hbm, detail::LiveKind::GdiBitmap)
         || (hpal != nullptr && !detail::isLive(hpal, detail::LiveKind::GdiOther)))
         return GpStatus::InvalidParameter;
@@ -191,9 +184,8 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap *bitmap, HBITMAP *hbmReturn, ARGB 
 {
     if (hbmReturn != nullptr)
         *hbmReturn = nullptr;
-    GpStatus status;
-    if (failsEarly("GdipCreateHBITMAPFromBitmap", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateHBITMAPFromBitmap))
+        return *failure;
     if (hbmReturn == nullptr || !Bitmap::isLive(bitmap))
         return GpStatus::InvalidParameter;
     if (bitmap->isLocked())
@@ -211,9 +203,8 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap *bitmap, HBITMAP *hbmReturn, ARGB 
 GpStatus GdipCreateBitmapFromFile(const QString &fileName, GpBitmap **bitmap)
 {
     clearOut(bitmap);
-    GpStatus status;
-    if (failsEarly("GdipCreateBitmapFromFile", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateBitmapFromFile))
+        return *failure;
     if (bitmap == nullptr || fileName.isEmpty())
         return GpStatus::InvalidParameter;
     QFile file(fileName);
@@ -227,9 +218,8 @@ GpStatus GdipCreateBitmapFromFile(const QString &fileName, GpBitmap **bitmap)
 GpStatus GdipCreateBitmapFromStream(MemoryStream *stream, GpBitmap **bitmap)
 {
     clearOut(bitmap);
-    GpStatus status;
-    if (failsEarly("GdipCreateBitmapFromStream", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateBitmapFromStream))
+        return *failure;
     if (bitmap == nullptr || stream == nullptr)
         return GpStatus::InvalidParameter;
     QByteArray bytes = stream->bytes().mid(stream->position());
@@ -251,9 +241,8 @@ GpStatus GdipLoadImageFromStream(MemoryStream *stream, GpImage **image)
 
 GpStatus GdipDisposeImage(GpImage *image)
 {
-    GpStatus status;
-    if (failsEarly("GdipDisposeImage", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipDisposeImage))
+        return *failure;
     if (!Bitmap::isLive(image))
         return GpStatus::InvalidParameter;
     delete image;
@@ -262,9 +251,8 @@ GpStatus GdipDisposeImage(GpImage *image)
 
 GpStatus GdipGetImageDimension(GpImage *image, float *width, float *height)
 {
-    GpStatus status;
-    if (failsEarly("GdipGetImageDimension", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGetImageDimension))
+        return *failure;
     if (!Bitmap::isLive(image) || width == nullptr || height == nullptr)
         return GpStatus::InvalidParameter;
     *width = float(image->width());
@@ -274,9 +262,8 @@ GpStatus GdipGetImageDimension(GpImage *image, float *width, float *height)
 
 GpStatus GdipGetImageWidth(GpImage *image, uint32_t *width)
 {
-    GpStatus status;
-    if (failsEarly("GdipGetImageWidth", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGetImageWidth))
+        return *failure;
     if (!Bitmap::isLive(image) || width == nullptr)
         return GpStatus::InvalidParameter;
     *width = uint32_t(image->width());
@@ -285,9 +272,8 @@ GpStatus GdipGetImageWidth(GpImage *image, uint32_t *width)
 
 GpStatus GdipGetImageHeight(GpImage *image, uint32_t *height)
 {
-    GpStatus status;
-    if (failsEarly("GdipGetImageHeight", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGetImageHeight))
+        return *failure;
     if (!Bitmap::isLive(image) || height == nullptr)
         return GpStatus::InvalidParameter;
     *height = uint32_t(image->height());
@@ -296,9 +282,8 @@ GpStatus GdipGetImageHeight(GpImage *image, uint32_t *height)
 
 GpStatus GdipGetImagePixelFormat(GpImage *image, PixelFormat *format)
 {
-    GpStatus status;
-    if (failsEarly("GdipGetImagePixelFormat", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGetImagePixelFormat))
+        return *failure;
     if (!Bitmap::isLive(image) || format == nullptr)
         return GpStatus::InvalidParameter;
     *format = image->pixelFormat();
@@ -307,9 +292,8 @@ GpStatus GdipGetImagePixelFormat(GpImage *image, PixelFormat *format)
 
 GpStatus GdipBitmapGetPixel(GpBitmap *bitmap, int32_t x, int32_t y, ARGB *color)
 {
-    GpStatus status;
-    if (failsEarly("GdipBitmapGetPixel", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipBitmapGetPixel))
+        return *failure;
     if (!Bitmap::isLive(bitmap) || color == nullptr || x < 0 || y < 0 || x >= bitmap->width()
         || y >= bitmap->height())
         return GpStatus::InvalidParameter;
@@ -321,9 +305,8 @@ GpStatus GdipBitmapGetPixel(GpBitmap *bitmap, int32_t x, int32_t y, ARGB *color)
 
 GpStatus GdipBitmapSetPixel(GpBitmap *bitmap, int32_t x, int32_t y, ARGB color)
 {
-    GpStatus status;
-    if (failsEarly("GdipBitmapSetPixel", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipBitmapSetPixel))
+        return *failure;
     if (!Bitmap::isLive(bitmap) || x < 0 || y < 0 || x >= bitmap->width() || y >= bitmap->height())
         return GpStatus::InvalidParameter;
     if (bitmap->isLocked())
@@ -337,9 +320,8 @@ GpStatus GdipBitmapSetPixel(GpBitmap *bitmap, int32_t x, int32_t y, ARGB color)
 GpStatus GdipBitmapLockBits(
     GpBitmap *bitmap, const GpRect *rect, uint32_t flags, PixelFormat format, BitmapData *lockedData)
 {
-    GpStatus status;
-    if (failsEarly("GdipBitmapLockBits", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipBitmapLockBits))
+        return *failure;
     if (!Bitmap::isLive(bitmap) || lockedData == nullptr || !supported(format)
         || (flags & (ImageLockModeRead | ImageLockModeWrite)) == 0 || (flags & ~uint32_t(7)) != 0)
         return GpStatus::InvalidParameter;
@@ -400,9 +382,8 @@ GpStatus GdipBitmapLockBits(
 
 GpStatus GdipBitmapUnlockBits(GpBitmap *bitmap, BitmapData *lockedData)
 {
-    GpStatus status;
-    if (failsEarly("GdipBitmapUnlockBits", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipBitmapUnlockBits))
+        return *failure;
     if (!Bitmap::isLive(bitmap) || lockedData == nullptr)
         return GpStatus::InvalidParameter;
     if (!bitmap->isLocked())
@@ -434,9 +415,8 @@ GpStatus GdipBitmapUnlockBits(GpBitmap *bitmap, BitmapData *lockedData)
 GpStatus GdipCreateImageAttributes(GpImageAttributes **attributes)
 {
     clearOut(attributes);
-    GpStatus status;
-    if (failsEarly("GdipCreateImageAttributes", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateImageAttributes))
+        return *failure;
     if (attributes == nullptr)
         return GpStatus::InvalidParameter;
     *attributes = new ImageAttributes();
@@ -445,9 +425,8 @@ GpStatus GdipCreateImageAttributes(GpImageAttributes **attributes)
 
 GpStatus GdipDisposeImageAttributes(GpImageAttributes *attributes)
 {
-    GpStatus status;
-    if (failsEarly("GdipDisposeImageAttributes", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipDisposeImageAttributes))
+        return *failure;
     if (!ImageAttributes::isLive(attributes))
         return GpStatus::InvalidParameter;
     delete attributes;
@@ -457,9 +436,8 @@ GpStatus GdipDisposeImageAttributes(GpImageAttributes *attributes)
 GpStatus GdipSetImageAttributesColorKeys(
     GpImageAttributes *attributes, ColorAdjustType type, bool enable, ARGB colorLow, ARGB colorHigh)
 {
-    GpStatus status;
-    if (failsEarly("GdipSetImageAttributesColorKeys", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipSetImageAttributesColorKeys))
+        return *failure;
     if (!ImageAttributes::isLive(attributes) || type < ColorAdjustTypeDefault || type > ColorAdjustTypeText)
         return GpStatus::InvalidParameter;
     // Only images are drawn here, so a key for brushes, pens or text has nothing to act on.
@@ -475,9 +453,8 @@ GpStatus GdipSetImageAttributesColorKeys(
 GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes *attributes, ColorAdjustType type, bool enable,
     const ColorMatrix *colorMatrix, const ColorMatrix *grayMatrix, ColorMatrixFlags flags)
 {
-    GpStatus status;
-    if (failsEarly("GdipSetImageAttributesColorMatrix", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipSetImageAttributesColorMatrix))
+        return *failure;
     if (!ImageAttributes::isLive(attributes) || type < ColorAdjustTypeDefault || type > ColorAdjustTypeText
         || flags < ColorMatrixFlagsDefault || flags > ColorMatrixFlagsAltGray)
         return GpStatus::InvalidParameter;

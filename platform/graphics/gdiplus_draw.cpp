@@ -16,15 +16,6 @@ namespace platform::graphics {
 
 namespace {
 
-bool failsEarly(const char *operation, GpStatus *status)
-{
-    if (!detail::gdiplusStarted()) {
-        *status = GpStatus::GdiplusNotInitialized;
-        return true;
-    }
-    return detail::shouldFail(operation, status);
-}
-
 bool finite(std::initializer_list<float> values)
 {
     return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
@@ -201,9 +192,8 @@ GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics **graphics)
 {
     if (graphics != nullptr)
         *graphics = nullptr;
-    GpStatus status;
-    if (failsEarly("GdipCreateFromHDC", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipCreateFromHDC))
+        return *failure;
     if (graphics == nullptr || !DeviceContext::isLive(hdc))
         return GpStatus::InvalidParameter;
     *graphics = new Graphics(hdc);
@@ -214,9 +204,8 @@ GpStatus GdipGetImageGraphicsContext(GpImage *image, GpGraphics **graphics)
 {
     if (graphics != nullptr)
         *graphics = nullptr;
-    GpStatus status;
-    if (failsEarly("GdipGetImageGraphicsContext", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGetImageGraphicsContext))
+        return *failure;
     if (graphics == nullptr || !Bitmap::isLive(image))
         return GpStatus::InvalidParameter;
     if (image->isLocked())
@@ -227,9 +216,8 @@ GpStatus GdipGetImageGraphicsContext(GpImage *image, GpGraphics **graphics)
 
 GpStatus GdipDeleteGraphics(GpGraphics *graphics)
 {
-    GpStatus status;
-    if (failsEarly("GdipDeleteGraphics", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipDeleteGraphics))
+        return *failure;
     if (!Graphics::isLive(graphics))
         return GpStatus::InvalidParameter;
     delete graphics;
@@ -238,9 +226,8 @@ GpStatus GdipDeleteGraphics(GpGraphics *graphics)
 
 GpStatus GdipSetInterpolationMode(GpGraphics *graphics, InterpolationMode mode)
 {
-    GpStatus status;
-    if (failsEarly("GdipSetInterpolationMode", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipSetInterpolationMode))
+        return *failure;
     if (!Graphics::isLive(graphics) || mode < InterpolationModeDefault
         || mode > InterpolationModeHighQualityBicubic)
         return GpStatus::InvalidParameter;
@@ -250,9 +237,8 @@ GpStatus GdipSetInterpolationMode(GpGraphics *graphics, InterpolationMode mode)
 
 GpStatus GdipGetInterpolationMode(GpGraphics *graphics, InterpolationMode *mode)
 {
-    GpStatus status;
-    if (failsEarly("GdipGetInterpolationMode", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGetInterpolationMode))
+        return *failure;
     if (!Graphics::isLive(graphics) || mode == nullptr)
         return GpStatus::InvalidParameter;
     *mode = graphics->interpolationMode();
@@ -261,9 +247,8 @@ GpStatus GdipGetInterpolationMode(GpGraphics *graphics, InterpolationMode *mode)
 
 GpStatus GdipSetPixelOffsetMode(GpGraphics *graphics, PixelOffsetMode mode)
 {
-    GpStatus status;
-    if (failsEarly("GdipSetPixelOffsetMode", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipSetPixelOffsetMode))
+        return *failure;
     if (!Graphics::isLive(graphics) || mode < PixelOffsetModeDefault || mode > PixelOffsetModeHalf)
         return GpStatus::InvalidParameter;
     graphics->setPixelOffsetMode(mode);
@@ -272,9 +257,8 @@ GpStatus GdipSetPixelOffsetMode(GpGraphics *graphics, PixelOffsetMode mode)
 
 GpStatus GdipSetSmoothingMode(GpGraphics *graphics, SmoothingMode mode)
 {
-    GpStatus status;
-    if (failsEarly("GdipSetSmoothingMode", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipSetSmoothingMode))
+        return *failure;
     if (!Graphics::isLive(graphics) || mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias)
         return GpStatus::InvalidParameter;
     graphics->setSmoothingMode(mode);
@@ -283,9 +267,8 @@ GpStatus GdipSetSmoothingMode(GpGraphics *graphics, SmoothingMode mode)
 
 GpStatus GdipRotateWorldTransform(GpGraphics *graphics, float angle, MatrixOrder order)
 {
-    GpStatus status;
-    if (failsEarly("GdipRotateWorldTransform", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipRotateWorldTransform))
+        return *failure;
     if (!Graphics::isLive(graphics) || !finite({ angle })
         || (order != MatrixOrderPrepend && order != MatrixOrderAppend))
         return GpStatus::InvalidParameter;
@@ -295,9 +278,8 @@ GpStatus GdipRotateWorldTransform(GpGraphics *graphics, float angle, MatrixOrder
 
 GpStatus GdipTranslateWorldTransform(GpGraphics *graphics, float dx, float dy, MatrixOrder order)
 {
-    GpStatus status;
-    if (failsEarly("GdipTranslateWorldTransform", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipTranslateWorldTransform))
+        return *failure;
     if (!Graphics::isLive(graphics) || !finite({ dx, dy })
         || (order != MatrixOrderPrepend && order != MatrixOrderAppend))
         return GpStatus::InvalidParameter;
@@ -307,9 +289,8 @@ GpStatus GdipTranslateWorldTransform(GpGraphics *graphics, float dx, float dy, M
 
 GpStatus GdipScaleWorldTransform(GpGraphics *graphics, float sx, float sy, MatrixOrder order)
 {
-    GpStatus status;
-    if (failsEarly("GdipScaleWorldTransform", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipScaleWorldTransform))
+        return *failure;
     if (!Graphics::isLive(graphics) || !finite({ sx, sy })
         || (order != MatrixOrderPrepend && order != MatrixOrderAppend))
         return GpStatus::InvalidParameter;
@@ -319,9 +300,8 @@ GpStatus GdipScaleWorldTransform(GpGraphics *graphics, float sx, float sy, Matri
 
 GpStatus GdipResetWorldTransform(GpGraphics *graphics)
 {
-    GpStatus status;
-    if (failsEarly("GdipResetWorldTransform", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipResetWorldTransform))
+        return *failure;
     if (!Graphics::isLive(graphics))
         return GpStatus::InvalidParameter;
     graphics->setWorldTransform(QTransform());
@@ -330,9 +310,8 @@ GpStatus GdipResetWorldTransform(GpGraphics *graphics)
 
 GpStatus GdipGetWorldTransformElements(GpGraphics *graphics, float elements[6])
 {
-    GpStatus status;
-    if (failsEarly("GdipGetWorldTransformElements", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGetWorldTransformElements))
+        return *failure;
     if (!Graphics::isLive(graphics) || elements == nullptr)
         return GpStatus::InvalidParameter;
     const QTransform &t = graphics->worldTransform();
@@ -344,9 +323,8 @@ GpStatus GdipGetWorldTransformElements(GpGraphics *graphics, float elements[6])
 
 GpStatus GdipGraphicsClear(GpGraphics *graphics, ARGB color)
 {
-    GpStatus status;
-    if (failsEarly("GdipGraphicsClear", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipGraphicsClear))
+        return *failure;
     if (!Graphics::isLive(graphics))
         return GpStatus::InvalidParameter;
     const Surface surface = graphics->surface();
@@ -369,9 +347,8 @@ GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx,
     float dstheight, float srcx, float srcy, float srcwidth, float srcheight, Unit srcUnit,
     const GpImageAttributes *attributes, DrawImageAbort callback, void *callbackData)
 {
-    GpStatus status;
-    if (failsEarly("GdipDrawImageRectRect", &status))
-        return status;
+    if (const auto failure = detail::failsEarly(GraphicsOp::GdipDrawImageRectRect))
+        return *failure;
     if (!Graphics::isLive(graphics) || !Bitmap::isLive(image)
         || (attributes != nullptr && !ImageAttributes::isLive(attributes))
         || !finite({ dstx, dsty, dstwidth, dstheight, srcx, srcy, srcwidth, srcheight }))

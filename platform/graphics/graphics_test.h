@@ -1,26 +1,15 @@
 #pragma once
 
-// Test seams of the graphics layer; included by tests only.
-//
-// failNext makes one chosen operation fail once, so that every failure path of a caller can be
-// run on the real code: the skip-th next call of that operation (0: the very next) answers the
-// status given (GDI+ calls) or its failure value (GDI calls: null handle, false, 0). Operations
-// are named as the functions are ("GdipCreateBitmapFromScan0", "CreateDIBSection", ...).
+// Test seams of the graphics layer; included by tests only. Failures are armed through the
+// layer's fault plan (graphics_faults.h).
 //
 // liveObjects counts the objects that exist now, so a test can assert that nothing leaks.
 
 #include "platform/graphics/gdiplus.h"
 
 #include <cstddef>
-#include <string>
 
 namespace platform::graphics::test {
-
-void failNext(const std::string &operation, GpStatus status = GpStatus::GenericError, int skip = 0);
-// Forgets every armed failure.
-void clearFailures();
-// Failures armed and not yet triggered.
-int pendingFailures();
 
 struct LiveCounts
 {

@@ -1,8 +1,8 @@
 #include "platform/graphics/live_registry.h"
 
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 
-#include <map>
 #include <unordered_map>
 
 namespace platform::graphics::detail {
@@ -19,18 +19,6 @@ std::unordered_map<const void *, Entry> &liveObjects()
 {
     static std::unordered_map<const void *, Entry> objects;
     return objects;
-}
-
-struct ArmedFailure
-{
-    GpStatus status;
-    int skip;
-};
-
-std::multimap<std::string, ArmedFailure> &armedFailures()
-{
-    static std::multimap<std::string, ArmedFailure> failures;
-    return failures;
 }
 
 } // namespace
@@ -63,44 +51,19 @@ int liveCount(LiveKind kind)
     return count;
 }
 
-bool shouldFail(const char *operation, GpStatus *status)
-{
-    auto &failures = armedFailures();
-    auto [first, last] = failures.equal_range(operation);
-    bool fail = false;
-    for (auto it = first; it != last;) {
-        if (it->second.skip > 0) {
-            --it->second.skip;
-        } else if (!fail) {
-            fail = true;
-            if (status != nullptr)
-                *status = it->second.status;
-            it = failures.erase(it);
-            continue;
-        }
-        ++it;
-    }
-    return fail;
-}
-
 } // namespace platform::graphics::detail
 
+namespace platform::graphics {
+
+GraphicsFaultPlan &graphicsFaults()
+{
+    static GraphicsFaultPlan plan(GpStatus::GenericError);
+    return plan;
+}
+
+} // namespace platform::graphics
+
 namespace platform::graphics::test {
-
-void failNext(const std::string &operation, GpStatus status, int skip)
-{
-    detail::armedFailures().emplace(operation, detail::ArmedFailure { status, skip < 0 ? 0 : skip });
-}
-
-void clearFailures()
-{
-    detail::armedFailures().clear();
-}
-
-int pendingFailures()
-{
-    return int(detail::armedFailures().size());
-}
 
 LiveCounts liveObjects()
 {

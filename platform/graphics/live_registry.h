@@ -5,6 +5,9 @@
 // start-up state of GDI+.
 
 #include "platform/graphics/gdiplus.h"
+#include "platform/graphics/graphics_faults.h"
+
+#include <optional>
 
 namespace platform::graphics::detail {
 
@@ -25,8 +28,9 @@ void unregisterLive(const void *object);
 bool isLive(const void *object, LiveKind kind);
 int liveCount(LiveKind kind);
 
-// Consumes an armed failure of operation; true when this call must fail (status filled in).
-bool shouldFail(const char *operation, GpStatus *status = nullptr);
+// The first step of every GDI+ call: GdiplusNotInitialized before start-up, else the failure
+// armed for this call (graphics_faults.h), if any.
+std::optional<GpStatus> failsEarly(GraphicsOp operation);
 
 bool gdiplusStarted();
 

@@ -1,6 +1,6 @@
 #include "platform/imaging/wic.h"
 
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +12,12 @@ namespace {
 
 // An injected fault of an operation that hands out an object: the failing code, or S_OK with
 // no object.
-template <typename Ptr> bool injected(WicOperation operation, Ptr *out, HRESULT *result)
+template <typename Ptr> bool injected(WicOp operation, Ptr *out, HRESULT *result)
 {
-    if (!wicfault::take(operation, result))
+    const auto failure = wicFaults().take(operation);
+    if (!failure)
         return false;
+    *result = *failure;
     out->reset();
     return true;
 }
@@ -46,7 +48,7 @@ HRESULT WicImagingFactory::CreateDecoderFromFilename(const QString &fileName, co
     if (!decoder)
         return E_INVALIDARG;
     HRESULT result = S_OK;
-    if (injected(WicOperation::CreateDecoderFromFilename, decoder, &result))
+    if (injected(WicOp::CreateDecoderFromFilename, decoder, &result))
         return result;
     decoder->reset();
     if (!(desiredAccess & GENERIC_READ)
@@ -66,7 +68,7 @@ HRESULT WicImagingFactory::CreateDecoderFromStream(const MemoryStreamPtr &stream
     if (!decoder)
         return E_INVALIDARG;
     HRESULT result = S_OK;
-    if (injected(WicOperation::CreateDecoderFromStream, decoder, &result))
+    if (injected(WicOp::CreateDecoderFromStream, decoder, &result))
         return result;
     decoder->reset();
     if (!stream
@@ -84,7 +86,7 @@ HRESULT WicImagingFactory::CreateFormatConverter(WicFormatConverterPtr *converte
     if (!converter)
         return E_INVALIDARG;
     HRESULT result = S_OK;
-    if (injected(WicOperation::CreateFormatConverter, converter, &result))
+    if (injected(WicOp::CreateFormatConverter, converter, &result))
         return result;
     *converter = std::make_shared<WicFormatConverter>();
     return S_OK;
@@ -95,7 +97,7 @@ HRESULT WicImagingFactory::CreateBitmapScaler(WicBitmapScalerPtr *scaler) const
     if (!scaler)
         return E_INVALIDARG;
     HRESULT result = S_OK;
-    if (injected(WicOperation::CreateBitmapScaler, scaler, &result))
+    if (injected(WicOp::CreateBitmapScaler, scaler, &result))
         return result;
     *scaler = std::make_shared<WicBitmapScaler>();
     return S_OK;
@@ -106,7 +108,7 @@ HRESULT WICCreateImagingFactory_Proxy(uint32_t sdkVersion, WicImagingFactoryPtr 
     if (!factory)
         return E_POINTER;
     HRESULT result = S_OK;
-    if (injected(WicOperation::CreateImagingFactory, factory, &result))
+    if (injected(WicOp::CreateImagingFactory, factory, &result))
         return result;
     factory->reset();
     if (sdkVersion != WINCODEC_SDK_VERSION1 && sdkVersion != WINCODEC_SDK_VERSION2)

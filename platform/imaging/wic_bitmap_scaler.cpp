@@ -1,7 +1,7 @@
 #include "platform/imaging/wic_bitmap_scaler.h"
 
 #include "platform/imaging/cubic_resampler.h"
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 
 #include <limits>
 
@@ -11,7 +11,7 @@ HRESULT WicBitmapScaler::Initialize(
     const WicBitmapSourcePtr &source, uint32_t width, uint32_t height, WICBitmapInterpolationMode mode)
 {
     HRESULT refused = S_OK;
-    if (refuseInitialize(WicOperation::BitmapScalerInitialize, &refused))
+    if (refuseInitialize(WicOp::BitmapScalerInitialize, &refused))
         return refused;
     if (!source || width == 0 || height == 0
         || uint64_t(width) * uint64_t(height) * 4 > uint64_t(std::numeric_limits<int32_t>::max()))

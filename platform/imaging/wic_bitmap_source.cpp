@@ -1,6 +1,6 @@
 #include "platform/imaging/wic_bitmap_source.h"
 
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 
 #include <cstring>
 
@@ -12,9 +12,8 @@ HRESULT WicBitmapSource::GetSize(uint32_t *width, uint32_t *height)
 {
     if (!width || !height)
         return E_INVALIDARG;
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::GetSize, &injected))
-        return injected;
+    if (const auto failure = wicFaults().take(WicOp::GetSize))
+        return *failure;
     QSize size;
     WICPixelFormatGUID format;
     const HRESULT result = describe(&size, &format);
@@ -51,9 +50,8 @@ HRESULT WicBitmapSource::image(QImage *pixels)
 HRESULT WicBitmapSource::CopyPixels(
     const WICRect *rect, uint32_t stride, uint32_t bufferSize, uint8_t *buffer)
 {
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::CopyPixels, &injected))
-        return injected;
+    if (const auto failure = wicFaults().take(WicOp::CopyPixels))
+        return *failure;
     QSize size;
     WICPixelFormatGUID format;
     HRESULT result = describe(&size, &format);
@@ -87,10 +85,12 @@ HRESULT WicBitmapSource::CopyPixels(
     return S_OK;
 }
 
-bool WicTransformSource::refuseInitialize(WicOperation operation, HRESULT *result) const
+bool WicTransformSource::refuseInitialize(WicOp operation, HRESULT *result) const
 {
-    if (wicfault::take(operation, result))
+    if (const auto failure = wicFaults().take(operation)) {
+        *result = *failure;
         return true;
+    }
     if (m_input) {
         *result = WINCODEC_ERR_WRONGSTATE;
         return true;

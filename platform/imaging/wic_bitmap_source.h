@@ -9,7 +9,7 @@
 
 namespace platform::imaging {
 
-enum class WicOperation; // wic_fault_injection.h
+enum class WicOp; // wic_faults.h
 
 // Anything that yields pixels: a decoded frame, a format converter, a scaler. Sources are shared
 // (std::shared_ptr): a converter keeps its input alive, so a caller may drop the frame after
@@ -57,7 +57,7 @@ protected:
 
     // True when Initialize must stop at once with *result: the injected failure of `operation`,
     // or WINCODEC_ERR_WRONGSTATE when already initialised.
-    bool refuseInitialize(WicOperation operation, HRESULT *result) const;
+    bool refuseInitialize(WicOp operation, HRESULT *result) const;
     // Keeps the input; the output has the given size and format.
     void adopt(const WicBitmapSourcePtr &input, QSize outputSize, const WICPixelFormatGUID &outputFormat);
     HRESULT describe(QSize *size, WICPixelFormatGUID *format) const override;

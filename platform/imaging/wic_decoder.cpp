@@ -1,6 +1,6 @@
 #include "platform/imaging/wic_decoder.h"
 
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -147,9 +147,8 @@ HRESULT WicBitmapDecoder::GetFrameCount(uint32_t *count) const
 {
     if (!count)
         return E_INVALIDARG;
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::GetFrameCount, &injected))
-        return injected;
+    if (const auto failure = wicFaults().take(WicOp::GetFrameCount))
+        return *failure;
     *count = m_frameCount;
     return S_OK;
 }
@@ -159,9 +158,8 @@ HRESULT WicBitmapDecoder::GetFrame(uint32_t index, WicBitmapFramePtr *frame) con
     if (!frame)
         return E_INVALIDARG;
     frame->reset();
-    HRESULT injected = S_OK;
-    if (wicfault::take(WicOperation::GetFrame, &injected))
-        return injected;
+    if (const auto failure = wicFaults().take(WicOp::GetFrame))
+        return *failure;
     if (index >= m_frameCount)
         return WINCODEC_ERR_FRAMEMISSING;
     if (!m_complete)

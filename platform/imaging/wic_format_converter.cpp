@@ -1,6 +1,6 @@
 #include "platform/imaging/wic_format_converter.h"
 
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ HRESULT WicFormatConverter::Initialize(const WicBitmapSourcePtr &source,
     double alphaThresholdPercent, WICBitmapPaletteType)
 {
     HRESULT refused = S_OK;
-    if (refuseInitialize(WicOperation::FormatConverterInitialize, &refused))
+    if (refuseInitialize(WicOp::FormatConverterInitialize, &refused))
         return refused;
     if (!source || palette || std::isnan(alphaThresholdPercent) || alphaThresholdPercent < 0
         || alphaThresholdPercent > 100)

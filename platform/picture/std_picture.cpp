@@ -5,12 +5,12 @@
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/live_registry.h"
+#include "platform/picture/picture_faults.h"
 #include "platform/picture/picture_test.h"
 
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
-#include <map>
 #include <set>
 
 namespace platform::picture {
@@ -23,30 +23,6 @@ using graphics::Metafile;
 namespace {
 
 int g_livePictures = 0;
-
-std::multimap<std::string, std::pair<HRESULT, int>> &armedFailures()
-{
-    static std::multimap<std::string, std::pair<HRESULT, int>> failures;
-    return failures;
-}
-
-bool shouldFail(const char *operation, HRESULT *result)
-{
-    auto [first, last] = armedFailures().equal_range(operation);
-    bool fail = false;
-    for (auto it = first; it != last;) {
-        if (it->second.second > 0) {
-            --it->second.second;
-        } else if (!fail) {
-            fail = true;
-            *result = it->second.first;
-            it = armedFailures().erase(it);
-            continue;
-        }
-        ++it;
-    }
-    return fail;
-}
 
 // Handles some picture owns; a second owner would destroy them twice.
 std::set<const void *> &ownedHandles()
@@ -159,9 +135,8 @@ QImage StdPicture::toImage() const
 HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
     int32_t cxSrc, int32_t cySrc, const RECT * /*bounds*/) const
 {
-    HRESULT injected;
-    if (shouldFail("Render", &injected))
-        return injected;
+    if (const auto failure = pictureFaults().take(PictureOp::Render))
+        return *failure;
     if (m_type == PICTYPE_NONE || m_type == PICTYPE_UNINITIALIZED || Handle() == 0)
         return CTL_E_INVALIDPICTURE;
     if (!DeviceContext::isLive(hdc))
@@ -268,9 +243,8 @@ HRESULT OleCreatePictureIndirect(const PICTDESC *desc, bool fOwn, StdPicturePtr 
     const uint32_t size = desc->cbSizeofstruct;
     if (size != 8 && size != 12 && size != 16 && size != sizeof(PICTDESC))
         return E_INVALIDARG;
-    HRESULT injected;
-    if (shouldFail("OleCreatePictureIndirect", &injected))
-        return injected;
+    if (const auto failure = pictureFaults().take(PictureOp::OleCreatePictureIndirect))
+        return *failure;
 
     std::shared_ptr<StdPicture> made(new StdPicture());
     ++g_livePictures;
@@ -340,9 +314,8 @@ HRESULT OleCreatePictureIndirect(const PICTDESC *desc, bool fOwn, StdPicturePtr 
 
 HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, uint32_t *colorref)
 {
-    HRESULT injected;
-    if (shouldFail("OleTranslateColor", &injected))
-        return injected;
+    if (const auto failure = pictureFaults().take(PictureOp::OleTranslateColor))
+        return *failure;
     uint32_t result = 0;
     switch (color >> 24) {
     case 0x00:
@@ -373,14 +346,10 @@ HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, uint32_t *colorref)
 
 // --- test seams ----------------------------------------------------------------------------------
 
-void test::failNext(const std::string &operation, HRESULT result, int skip)
+PictureFaultPlan &pictureFaults()
 {
-    armedFailures().emplace(operation, std::make_pair(result, skip < 0 ? 0 : skip));
-}
-
-void test::clearFailures()
-{
-    armedFailures().clear();
+    static PictureFaultPlan plan(E_FAIL);
+    return plan;
 }
 
 int test::livePictures()

@@ -5,8 +5,10 @@
 
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus_objects.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 #include "platform/imaging/wic_result.h"
+#include "platform/picture/picture_faults.h"
 #include "platform/picture/picture_test.h"
 #include "platform/picture/std_picture.h"
 
@@ -14,9 +16,11 @@
 #include <QPicture>
 #include <functional>
 #include <gtest/gtest.h>
+#include <variant>
 
 namespace gfx = platform::graphics;
 namespace pic = platform::picture;
+using platform::graphics::GraphicsOp;
 
 namespace {
 
@@ -301,12 +305,12 @@ TEST_P(HugeMetafile, IsRefusedBeforeAnyPixelsAreMadeWithRendersError)
     AlphaImage::GpImageAttributes *attributes = nullptr;
     const int before = gfx::test::liveObjects().total();
     // Armed and still pending afterwards: the DIB was never asked for.
-    gfx::test::failNext("CreateDIBSection");
+    gfx::graphicsFaults().arm(GraphicsOp::CreateDIBSection);
 
     EXPECT_FALSE(Access::pvPreparePicture(img, picture, -1, bitmap, attributes));
 
-    EXPECT_EQ(gfx::test::pendingFailures(), 1);
-    gfx::test::clearFailures();
+    EXPECT_EQ(gfx::graphicsFaults().pending(), 1);
+    gfx::graphicsFaults().clear();
     EXPECT_EQ(bitmap, nullptr);
     EXPECT_EQ(attributes, nullptr);
     EXPECT_EQ(gfx::test::liveObjects().total(), before);
@@ -324,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HugeMetafile,
 struct FailureCase
 {
     const char *name;
-    const char *operation;
+    std::variant<gfx::GraphicsOp, pic::PictureOp> operation;
     std::function<pic::StdPicturePtr()> make;
     const char *error; // "" when the failure is only a status
 };
@@ -347,14 +351,14 @@ TEST_P(ConversionFailure, LeavesBothSlotsAndLeaksNothing)
     AlphaImage::GpImageAttributes *const keptAttributes = attributes;
     const int before = gfx::test::liveObjects().total();
 
-    if (QString::fromLatin1(c.operation) == QLatin1String("Render"))
-        pic::test::failNext("Render", pic::E_FAIL);
+    if (const auto *operation = std::get_if<pic::PictureOp>(&c.operation))
+        pic::pictureFaults().arm(*operation, pic::E_FAIL);
     else
-        gfx::test::failNext(c.operation, gfx::GpStatus::OutOfMemory);
+        gfx::graphicsFaults().arm(std::get<gfx::GraphicsOp>(c.operation), gfx::GpStatus::OutOfMemory);
     EXPECT_FALSE(Access::pvPreparePicture(img, picture, 0xFF00FF, bitmap, attributes));
 
-    EXPECT_EQ(gfx::test::pendingFailures(), 0) << "the operation was never called";
-    pic::test::clearFailures();
+    EXPECT_EQ(gfx::graphicsFaults().pending(), 0) << "the operation was never called";
+    pic::pictureFaults().clear();
     EXPECT_EQ(bitmap, keptBitmap);
     EXPECT_EQ(attributes, keptAttributes);
     EXPECT_EQ(gfx::test::liveObjects().total(), before);
@@ -378,17 +382,17 @@ const auto alphaIcon = [] { return pic::pictureFromImageAsIcon(halfAlphaImage(),
 const auto plainIcon = [] { return pic::pictureFromImageAsIcon(opaqueImage(), false); };
 
 INSTANTIATE_TEST_SUITE_P(Table, ConversionFailure,
-    ::testing::Values(FailureCase { "MemoryDc", "CreateCompatibleDC", plainBitmap, "" },
-        FailureCase { "DibSection", "CreateDIBSection", plainBitmap, "" },
-        FailureCase { "BitmapFromGdiBitmap", "GdipCreateBitmapFromHBITMAP", plainBitmap, "" },
-        FailureCase { "KeyAttributes", "GdipCreateImageAttributes", plainBitmap, "" },
-        FailureCase { "ColorKeys", "GdipSetImageAttributesColorKeys", plainBitmap, "" },
-        FailureCase { "WrapAlphaPixels", "GdipCreateBitmapFromScan0", alphaBitmap, "" },
-        FailureCase { "CloneAlphaPixels", "GdipCloneBitmapAreaI", alphaBitmap, "" },
-        FailureCase { "IconInfo", "GetIconInfo", alphaIcon, "" },
-        FailureCase { "IconBits", "GetDIBits", alphaIcon, "" },
-        FailureCase { "BitmapFromIcon", "GdipCreateBitmapFromHICON", plainIcon, "" },
-        FailureCase { "RenderIsAnError", "Render", plainBitmap, renderFailure.c_str() }),
+    ::testing::Values(FailureCase { "MemoryDc", GraphicsOp::CreateCompatibleDC, plainBitmap, "" },
+        FailureCase { "DibSection", GraphicsOp::CreateDIBSection, plainBitmap, "" },
+        FailureCase { "BitmapFromGdiBitmap", GraphicsOp::GdipCreateBitmapFromHBITMAP, plainBitmap, "" },
+        FailureCase { "KeyAttributes", GraphicsOp::GdipCreateImageAttributes, plainBitmap, "" },
+        FailureCase { "ColorKeys", GraphicsOp::GdipSetImageAttributesColorKeys, plainBitmap, "" },
+        FailureCase { "WrapAlphaPixels", GraphicsOp::GdipCreateBitmapFromScan0, alphaBitmap, "" },
+        FailureCase { "CloneAlphaPixels", GraphicsOp::GdipCloneBitmapAreaI, alphaBitmap, "" },
+        FailureCase { "IconInfo", GraphicsOp::GetIconInfo, alphaIcon, "" },
+        FailureCase { "IconBits", GraphicsOp::GetDIBits, alphaIcon, "" },
+        FailureCase { "BitmapFromIcon", GraphicsOp::GdipCreateBitmapFromHICON, plainIcon, "" },
+        FailureCase { "RenderIsAnError", pic::PictureOp::Render, plainBitmap, renderFailure.c_str() }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

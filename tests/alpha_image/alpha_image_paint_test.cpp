@@ -4,6 +4,7 @@
 #include "alpha_image_host.h"
 
 #include "platform/graphics/gdiplus.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 #include "platform/picture/std_picture.h"
 
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PaintWithoutPicture,
 struct CompositionFailureCase
 {
     const char *name;
-    const char *operation;
+    gfx::GraphicsOp operation;
     bool attributes; // pvPrepareAttribs rather than pvPrepareBitmap
 };
 
@@ -272,12 +273,12 @@ TEST_P(CompositionFailure, LeavesTheSlotAndLastErrorAsTheyWere)
     ASSERT_NE(opacity, nullptr);
     const int before = gfx::test::liveObjects().total();
 
-    gfx::test::failNext(c.operation, gfx::GpStatus::OutOfMemory);
+    gfx::graphicsFaults().arm(c.operation, gfx::GpStatus::OutOfMemory);
     const bool done
         = c.attributes ? Access::pvPrepareAttribs(f.img(), 0.5f) : Access::pvPrepareBitmap(f.img());
 
     EXPECT_FALSE(done);
-    EXPECT_EQ(gfx::test::pendingFailures(), 0) << "the operation was never called";
+    EXPECT_EQ(gfx::graphicsFaults().pending(), 0) << "the operation was never called";
     EXPECT_EQ(Access::composedBitmap(f.img()), composed);
     EXPECT_EQ(Access::opacityAttributes(f.img()), opacity);
     EXPECT_TRUE(f.img().LastError().isEmpty());
@@ -285,16 +286,17 @@ TEST_P(CompositionFailure, LeavesTheSlotAndLastErrorAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CompositionFailure,
-    ::testing::Values(CompositionFailureCase { "NewBitmap", "GdipCreateBitmapFromScan0", false },
-        CompositionFailureCase { "Graphics", "GdipGetImageGraphicsContext", false },
-        CompositionFailureCase { "Interpolation", "GdipSetInterpolationMode", false },
-        CompositionFailureCase { "Dimension", "GdipGetImageDimension", false },
-        CompositionFailureCase { "Rotate", "GdipRotateWorldTransform", false },
-        CompositionFailureCase { "Translate", "GdipTranslateWorldTransform", false },
-        CompositionFailureCase { "Scale", "GdipScaleWorldTransform", false },
-        CompositionFailureCase { "Draw", "GdipDrawImageRectRect", false },
-        CompositionFailureCase { "Attributes", "GdipCreateImageAttributes", true },
-        CompositionFailureCase { "ColorMatrix", "GdipSetImageAttributesColorMatrix", true }),
+    ::testing::Values(
+        CompositionFailureCase { "NewBitmap", gfx::GraphicsOp::GdipCreateBitmapFromScan0, false },
+        CompositionFailureCase { "Graphics", gfx::GraphicsOp::GdipGetImageGraphicsContext, false },
+        CompositionFailureCase { "Interpolation", gfx::GraphicsOp::GdipSetInterpolationMode, false },
+        CompositionFailureCase { "Dimension", gfx::GraphicsOp::GdipGetImageDimension, false },
+        CompositionFailureCase { "Rotate", gfx::GraphicsOp::GdipRotateWorldTransform, false },
+        CompositionFailureCase { "Translate", gfx::GraphicsOp::GdipTranslateWorldTransform, false },
+        CompositionFailureCase { "Scale", gfx::GraphicsOp::GdipScaleWorldTransform, false },
+        CompositionFailureCase { "Draw", gfx::GraphicsOp::GdipDrawImageRectRect, false },
+        CompositionFailureCase { "Attributes", gfx::GraphicsOp::GdipCreateImageAttributes, true },
+        CompositionFailureCase { "ColorMatrix", gfx::GraphicsOp::GdipSetImageAttributesColorMatrix, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AlphaImagePainting, AFailedRecompositionKeepsPaintingThePreviousPicture)
@@ -303,7 +305,7 @@ TEST(AlphaImagePainting, AFailedRecompositionKeepsPaintingThePreviousPicture)
     f.img().setPicture(pictureFromImageAsBitmap(markedImage(40, 40), false));
     f.host.grab();
     AlphaImage::GpBitmap *composed = Access::composedBitmap(f.img());
-    gfx::test::failNext("GdipGetImageDimension", gfx::GpStatus::GenericError);
+    gfx::graphicsFaults().arm(gfx::GraphicsOp::GdipGetImageDimension, gfx::GpStatus::GenericError);
     f.img().setRotation(90); // the repaint recomposes and fails
     f.host.grab();
     EXPECT_TRUE(Access::isComposed(f.img()));
@@ -315,7 +317,7 @@ TEST(AlphaImagePainting, AFailedRecompositionKeepsPaintingThePreviousPicture)
 struct PaintFailureCase
 {
     const char *name;
-    const char *operation;
+    gfx::GraphicsOp operation;
     int skip; // calls of the operation to let through first (the composition's own draw)
     bool autoRedraw;
 };
@@ -334,12 +336,12 @@ TEST_P(PaintFailure, DropsTheCacheDrawsTheOutlineAndRecordsNothing)
     f.host.grab();
     const int before = gfx::test::liveObjects().total();
     // the repaint after the invalidation composes afresh and must build its cache again
-    gfx::test::failNext(c.operation, gfx::GpStatus::OutOfMemory, c.skip);
+    gfx::graphicsFaults().arm(c.operation, gfx::GpStatus::OutOfMemory, { .skip = c.skip });
     f.img().setRotation(2);
-    if (gfx::test::pendingFailures() > 0)
+    if (gfx::graphicsFaults().pending() > 0)
         f.host.grab();
-    EXPECT_EQ(gfx::test::pendingFailures(), 0) << "the operation was never called";
-    gfx::test::clearFailures();
+    EXPECT_EQ(gfx::graphicsFaults().pending(), 0) << "the operation was never called";
+    gfx::graphicsFaults().clear();
     const QImage surface = f.img().lastPaintedSurface();
     EXPECT_EQ(surface.pixel(0, 0), 0xFF000000u);
     EXPECT_EQ(qAlpha(surface.pixel(20, 20)), 0) << "nothing but the outline is drawn";
@@ -349,12 +351,12 @@ TEST_P(PaintFailure, DropsTheCacheDrawsTheOutlineAndRecordsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PaintFailure,
-    ::testing::Values(PaintFailureCase { "DirectGraphics", "GdipCreateFromHDC", 0, false },
-        PaintFailureCase { "DirectDraw", "GdipDrawImageRectRect", 1, false },
-        PaintFailureCase { "CacheGraphics", "GdipCreateFromHDC", 0, true },
-        PaintFailureCase { "CacheDc", "CreateCompatibleDC", 0, true },
-        PaintFailureCase { "CacheDib", "CreateDIBSection", 0, true },
-        PaintFailureCase { "Blend", "AlphaBlend", 0, true }),
+    ::testing::Values(PaintFailureCase { "DirectGraphics", gfx::GraphicsOp::GdipCreateFromHDC, 0, false },
+        PaintFailureCase { "DirectDraw", gfx::GraphicsOp::GdipDrawImageRectRect, 1, false },
+        PaintFailureCase { "CacheGraphics", gfx::GraphicsOp::GdipCreateFromHDC, 0, true },
+        PaintFailureCase { "CacheDc", gfx::GraphicsOp::CreateCompatibleDC, 0, true },
+        PaintFailureCase { "CacheDib", gfx::GraphicsOp::CreateDIBSection, 0, true },
+        PaintFailureCase { "Blend", gfx::GraphicsOp::AlphaBlend, 0, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,8 +5,9 @@
 #include "alpha_image_host.h"
 
 #include "platform/core/safe_array.h"
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/desktop/user32.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 #include "platform/picture/std_picture.h"
 
@@ -112,8 +113,8 @@ protected:
     }
     void TearDown() override
     {
-        desk::clearDesktopFaults();
-        gfx::test::clearFailures();
+        desk::desktopFaults().clear();
+        gfx::graphicsFaults().clear();
     }
     AlphaImage &img() { return host.image(); }
     AlphaImageHost host;
@@ -232,20 +233,21 @@ void PrintTo(const ClipboardFailure &row, std::ostream *os)
     *os << row.name;
 }
 
-void failDesktop(desk::DesktopOperation operation)
+void failDesktop(desk::DesktopOp operation)
 {
-    desk::injectDesktopFailure(operation);
+    desk::desktopFaults().arm(operation);
 }
 
 const ClipboardFailure kFailures[] = {
-    { "conversion_false", [] { gfx::test::failNext("CreateCompatibleDC"); }, false, true },
+    { "conversion_false", [] { gfx::graphicsFaults().arm(gfx::GraphicsOp::CreateCompatibleDC); }, false,
+        true },
     { "no_bitmap", [] {}, true, true },
-    { "lock", [] { gfx::test::failNext("GdipBitmapLockBits"); }, false, true },
-    { "no_block", [] { failDesktop(desk::DesktopOperation::GlobalAlloc); }, false, true },
-    { "block_not_locked", [] { failDesktop(desk::DesktopOperation::GlobalLock); }, false, true },
-    { "clipboard_not_opened", [] { failDesktop(desk::DesktopOperation::OpenClipboard); }, false, true },
-    { "clipboard_not_emptied", [] { failDesktop(desk::DesktopOperation::EmptyClipboard); }, false, true },
-    { "data_refused", [] { failDesktop(desk::DesktopOperation::SetClipboardData); }, false, false },
+    { "lock", [] { gfx::graphicsFaults().arm(gfx::GraphicsOp::GdipBitmapLockBits); }, false, true },
+    { "no_block", [] { failDesktop(desk::DesktopOp::GlobalAlloc); }, false, true },
+    { "block_not_locked", [] { failDesktop(desk::DesktopOp::GlobalLock); }, false, true },
+    { "clipboard_not_opened", [] { failDesktop(desk::DesktopOp::OpenClipboard); }, false, true },
+    { "clipboard_not_emptied", [] { failDesktop(desk::DesktopOp::EmptyClipboard); }, false, true },
+    { "data_refused", [] { failDesktop(desk::DesktopOp::SetClipboardData); }, false, false },
 };
 
 class ClipboardFailureRow : public ::testing::TestWithParam<std::tuple<ClipboardFailure, bool>>
@@ -253,8 +255,8 @@ class ClipboardFailureRow : public ::testing::TestWithParam<std::tuple<Clipboard
 protected:
     void TearDown() override
     {
-        desk::clearDesktopFaults();
-        gfx::test::clearFailures();
+        desk::desktopFaults().clear();
+        gfx::graphicsFaults().clear();
     }
 };
 
@@ -274,7 +276,7 @@ TEST_P(ClipboardFailureRow, AnswersFalseFreesTheBlockClosesTheClipboardAndRecord
 
     row.arm();
     EXPECT_FALSE(v5 ? img.GdipSetClipboardDibV5(picture) : img.GdipSetClipboardDib(picture));
-    desk::clearDesktopFaults();
+    desk::desktopFaults().clear();
     EXPECT_EQ(img.LastError(), sentinel);
     EXPECT_EQ(clipboardHas(kMarkerFormat), row.markerKept);
     EXPECT_FALSE(clipboardHas(v5 ? desk::CF_DIBV5 : desk::CF_DIB));

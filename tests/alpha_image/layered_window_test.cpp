@@ -4,8 +4,9 @@
 
 #include "alpha_image_host.h"
 
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/desktop/user32.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 #include "platform/picture/std_picture.h"
 
@@ -64,8 +65,8 @@ protected:
     }
     void TearDown() override
     {
-        desk::clearDesktopFaults();
-        gfx::test::clearFailures();
+        desk::desktopFaults().clear();
+        gfx::graphicsFaults().clear();
     }
     static HostOptions withSize(QSize size)
     {
@@ -91,7 +92,7 @@ TEST_F(LayeredWindow, AnAlreadyLayeredWindowKeepsItsStyle)
 {
     desk::SetWindowLongA(hwnd, desk::GWL_EXSTYLE, kOtherStyleBits | desk::WS_EX_LAYERED);
     // a write of the style would fail now and show as a changed value; there is none
-    desk::injectDesktopFailure(desk::DesktopOperation::SetWindowLongA);
+    desk::desktopFaults().arm(desk::DesktopOp::SetWindowLongA);
     EXPECT_TRUE(img().GdipUpdateLayeredWindow(hwnd));
     EXPECT_EQ(desk::GetWindowLongA(hwnd, desk::GWL_EXSTYLE), kOtherStyleBits | desk::WS_EX_LAYERED);
 }
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(AlphaImageLayered, LayeredOpacity,
 
 TEST_F(LayeredWindow, ARefusedUpdateStillAnswersTrue)
 {
-    desk::injectDesktopFailure(desk::DesktopOperation::UpdateLayeredWindow);
+    desk::desktopFaults().arm(desk::DesktopOp::UpdateLayeredWindow);
     EXPECT_TRUE(img().GdipUpdateLayeredWindow(hwnd));
     EXPECT_TRUE(desk::layeredWindowImage(hwnd).isNull());
     EXPECT_TRUE(img().LastError().isEmpty());
@@ -164,10 +165,12 @@ TEST_P(LayeredFailure, AnswersFalseLayeredButWithoutNewContentAndNothingRecorded
 
 INSTANTIATE_TEST_SUITE_P(AlphaImageLayered, LayeredFailure,
     ::testing::Values(
-        PlatformFailure { "screen_dc", [] { desk::injectDesktopFailure(desk::DesktopOperation::GetDC); } },
-        PlatformFailure { "memory_dc", [] { gfx::test::failNext("CreateCompatibleDC"); } },
-        PlatformFailure { "gdi_bitmap", [] { gfx::test::failNext("GdipCreateHBITMAPFromBitmap"); } },
-        PlatformFailure { "select", [] { gfx::test::failNext("SelectObject"); } }),
+        PlatformFailure { "screen_dc", [] { desk::desktopFaults().arm(desk::DesktopOp::GetDC); } },
+        PlatformFailure {
+            "memory_dc", [] { gfx::graphicsFaults().arm(gfx::GraphicsOp::CreateCompatibleDC); } },
+        PlatformFailure {
+            "gdi_bitmap", [] { gfx::graphicsFaults().arm(gfx::GraphicsOp::GdipCreateHBITMAPFromBitmap); } },
+        PlatformFailure { "select", [] { gfx::graphicsFaults().arm(gfx::GraphicsOp::SelectObject); } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AlphaImageLayeredWindow, WithoutAComposedBitmapAnswersFalseAndRecordsNothing)

@@ -6,8 +6,10 @@
 
 #include "platform/core/safe_array.h"
 #include "platform/graphics/gdi_objects.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
+#include "platform/picture/picture_faults.h"
 #include "platform/picture/picture_test.h"
 #include "tests/platform/imaging/image_fixtures.h"
 
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace gfx = platform::graphics;
+namespace pic = platform::picture;
 namespace wic = platform::imaging;
 using platform::SafeByteArray;
 using platform::picture::StdPicturePtr;
@@ -307,7 +310,7 @@ TEST(SafeByteArray, KeepsItsBoundsAndRefusesIndicesOutsideThem)
 class WicLoading : public ::testing::Test
 {
 protected:
-    void TearDown() override { wic::clearWicFaults(); }
+    void TearDown() override { wic::wicFaults().clear(); }
     AlphaImageHost host;
     AlphaImage &img() { return host.image(); }
     SafeByteArray gif = SafeByteArray::fromBytes(imagingtest::animatedGif(3));
@@ -337,14 +340,14 @@ TEST_F(WicLoading, ANegativeFrameIsRefusedByTheDecoder)
 TEST_F(WicLoading, TheFactoryIsMadeOnceAndReused)
 {
     ASSERT_TRUE(img().WicLoadPictureArray(png));
-    wic::injectWicFailure(wic::WicOperation::CreateImagingFactory, wic::E_FAIL, 2);
+    wic::wicFaults().arm(wic::WicOp::CreateImagingFactory, wic::E_FAIL, { .times = 2 });
     EXPECT_TRUE(img().WicLoadPictureArray(png));
     EXPECT_TRUE(img().LastError().isEmpty());
 }
 
 TEST_F(WicLoading, AFailedFactoryIsTriedAgainByTheNextLoad)
 {
-    wic::injectWicFailure(wic::WicOperation::CreateImagingFactory, wic::E_OUTOFMEMORY, 2);
+    wic::wicFaults().arm(wic::WicOp::CreateImagingFactory, wic::E_OUTOFMEMORY, { .times = 2 });
     // the factory is made before the buffer is looked at: its failure is what is recorded
     EXPECT_FALSE(img().WicLoadPictureArray(SafeByteArray()));
     EXPECT_TRUE(img().LastError().contains(QStringLiteral("0x8007000E"))) << img().LastError().toStdString();
@@ -353,14 +356,14 @@ TEST_F(WicLoading, AFailedFactoryIsTriedAgainByTheNextLoad)
 
 TEST_F(WicLoading, OnlyTheSecondFactoryVersionsFailureIsRecorded)
 {
-    wic::injectWicFailure(wic::WicOperation::CreateImagingFactory, wic::E_FAIL, 1);
+    wic::wicFaults().arm(wic::WicOp::CreateImagingFactory, wic::E_FAIL);
     EXPECT_TRUE(img().WicLoadPictureArray(png));
     EXPECT_TRUE(img().LastError().isEmpty());
 }
 
 TEST_F(WicLoading, AScalerRefusingHighQualityCubicFallsBackToFant)
 {
-    wic::injectWicFailure(wic::WicOperation::BitmapScalerInitialize, wic::E_INVALIDARG, 1);
+    wic::wicFaults().arm(wic::WicOp::BitmapScalerInitialize, wic::E_INVALIDARG);
     StdPicturePtr picture = img().WicLoadPictureArray(png, 12, 8);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixelSize(), QSize(12, 8));
@@ -370,10 +373,10 @@ TEST_F(WicLoading, AScalerRefusingHighQualityCubicFallsBackToFant)
 TEST_F(WicLoading, TheEqualSizeNeedsNoScaler)
 {
     // a scaler would fail; at the image's own size none is made
-    wic::injectWicFailure(wic::WicOperation::CreateBitmapScaler, wic::E_FAIL, 1);
+    wic::wicFaults().arm(wic::WicOp::CreateBitmapScaler, wic::E_FAIL);
     EXPECT_TRUE(img().WicLoadPictureArray(png, kSize.width(), kSize.height()));
-    wic::clearWicFaults();
-    wic::injectWicFailure(wic::WicOperation::CreateBitmapScaler, wic::E_FAIL, 1);
+    wic::wicFaults().clear();
+    wic::wicFaults().arm(wic::WicOp::CreateBitmapScaler, wic::E_FAIL);
     EXPECT_FALSE(img().WicLoadPictureArray(png, kSize.width(), kSize.height() + 1));
 }
 
@@ -403,70 +406,70 @@ void PrintTo(const FailureRow &row, std::ostream *os)
 
 const char *const kSentinel = "Subscript out of range";
 
-void failGraphics(const char *operation)
+void failGraphics(gfx::GraphicsOp operation)
 {
-    gfx::test::failNext(operation);
+    gfx::graphicsFaults().arm(operation);
 }
 
-void failWic(wic::WicOperation operation, wic::HRESULT result, int times = 1)
+void failWic(wic::WicOp operation, wic::HRESULT result, int times = 1)
 {
-    wic::injectWicFailure(operation, result, times);
+    wic::wicFaults().arm(operation, result, { .times = times });
 }
 
 std::vector<FailureRow> failureRows()
 {
-    using wic::WicOperation;
+    using gfx::GraphicsOp;
+    using wic::WicOp;
     const QSize own(0, 0);
     const QSize scaled(10, 7);
     return {
-        { "gdip_stream_not_an_image", Decoder::Gdip, [] { failGraphics("GdipCreateBitmapFromStream"); }, own,
+        { "gdip_stream_not_an_image", Decoder::Gdip,
+            [] { failGraphics(GraphicsOp::GdipCreateBitmapFromStream); }, own, nullptr },
+        { "gdip_image_size", Decoder::Gdip, [] { failGraphics(GraphicsOp::GdipGetImageDimension); }, own,
             nullptr },
-        { "gdip_image_size", Decoder::Gdip, [] { failGraphics("GdipGetImageDimension"); }, own, nullptr },
-        { "gdip_memory_dc", Decoder::Gdip, [] { failGraphics("CreateCompatibleDC"); }, own, nullptr },
-        { "gdip_dib", Decoder::Gdip, [] { failGraphics("CreateDIBSection"); }, own, nullptr },
-        { "gdip_graphics", Decoder::Gdip, [] { failGraphics("GdipCreateFromHDC"); }, own, nullptr },
-        { "gdip_drawing", Decoder::Gdip, [] { failGraphics("GdipDrawImageRectRect"); }, own, nullptr },
-        { "gdip_mask", Decoder::Gdip, [] { failGraphics("CreateBitmap"); }, own, nullptr },
-        { "gdip_icon", Decoder::Gdip, [] { failGraphics("CreateIconIndirect"); }, own, nullptr },
+        { "gdip_memory_dc", Decoder::Gdip, [] { failGraphics(GraphicsOp::CreateCompatibleDC); }, own,
+            nullptr },
+        { "gdip_dib", Decoder::Gdip, [] { failGraphics(GraphicsOp::CreateDIBSection); }, own, nullptr },
+        { "gdip_graphics", Decoder::Gdip, [] { failGraphics(GraphicsOp::GdipCreateFromHDC); }, own, nullptr },
+        { "gdip_drawing", Decoder::Gdip, [] { failGraphics(GraphicsOp::GdipDrawImageRectRect); }, own,
+            nullptr },
+        { "gdip_mask", Decoder::Gdip, [] { failGraphics(GraphicsOp::CreateBitmap); }, own, nullptr },
+        { "gdip_icon", Decoder::Gdip, [] { failGraphics(GraphicsOp::CreateIconIndirect); }, own, nullptr },
         { "gdip_picture_object", Decoder::Gdip,
-            [] { platform::picture::test::failNext("OleCreatePictureIndirect"); }, own, nullptr },
+            [] { pic::pictureFaults().arm(pic::PictureOp::OleCreatePictureIndirect); }, own, nullptr },
         { "wic_factory_both_versions", Decoder::Wic,
-            [] { failWic(WicOperation::CreateImagingFactory, wic::E_ACCESSDENIED, 2); }, own, "0x80070005" },
+            [] { failWic(WicOp::CreateImagingFactory, wic::E_ACCESSDENIED, 2); }, own, "0x80070005" },
         { "wic_decoder", Decoder::Wic,
-            [] { failWic(WicOperation::CreateDecoderFromStream, wic::WINCODEC_ERR_BADHEADER); }, own,
-            "0x88982F61" },
+            [] { failWic(WicOp::CreateDecoderFromStream, wic::WINCODEC_ERR_BADHEADER); }, own, "0x88982F61" },
         { "wic_decoder_empty", Decoder::Wic,
-            [] { wic::injectWicNullResult(WicOperation::CreateDecoderFromStream); }, own, nullptr },
-        { "wic_frame_count", Decoder::Wic, [] { failWic(WicOperation::GetFrameCount, wic::E_FAIL); }, own,
+            [] { wic::wicFaults().arm(WicOp::CreateDecoderFromStream, wic::kWicNullObject); }, own, nullptr },
+        { "wic_frame_count", Decoder::Wic, [] { failWic(WicOp::GetFrameCount, wic::E_FAIL); }, own,
             "0x80004005" },
-        { "wic_frame", Decoder::Wic, [] { failWic(WicOperation::GetFrame, wic::WINCODEC_ERR_BADIMAGE); }, own,
+        { "wic_frame", Decoder::Wic, [] { failWic(WicOp::GetFrame, wic::WINCODEC_ERR_BADIMAGE); }, own,
             "0x88982F60" },
-        { "wic_frame_empty", Decoder::Wic, [] { wic::injectWicNullResult(WicOperation::GetFrame); }, own,
-            nullptr },
-        { "wic_image_size", Decoder::Wic, [] { failWic(WicOperation::GetSize, wic::E_UNEXPECTED); }, own,
+        { "wic_frame_empty", Decoder::Wic, [] { wic::wicFaults().arm(WicOp::GetFrame, wic::kWicNullObject); },
+            own, nullptr },
+        { "wic_image_size", Decoder::Wic, [] { failWic(WicOp::GetSize, wic::E_UNEXPECTED); }, own,
             "0x8000FFFF" },
-        { "wic_memory_dc", Decoder::Wic, [] { failGraphics("CreateCompatibleDC"); }, own, nullptr },
-        { "wic_dib", Decoder::Wic, [] { failGraphics("CreateDIBSection"); }, own, nullptr },
-        { "wic_converter", Decoder::Wic,
-            [] { failWic(WicOperation::CreateFormatConverter, wic::E_OUTOFMEMORY); }, own, "0x8007000E" },
+        { "wic_memory_dc", Decoder::Wic, [] { failGraphics(GraphicsOp::CreateCompatibleDC); }, own, nullptr },
+        { "wic_dib", Decoder::Wic, [] { failGraphics(GraphicsOp::CreateDIBSection); }, own, nullptr },
+        { "wic_converter", Decoder::Wic, [] { failWic(WicOp::CreateFormatConverter, wic::E_OUTOFMEMORY); },
+            own, "0x8007000E" },
         { "wic_converter_empty", Decoder::Wic,
-            [] { wic::injectWicNullResult(WicOperation::CreateFormatConverter); }, own, nullptr },
+            [] { wic::wicFaults().arm(WicOp::CreateFormatConverter, wic::kWicNullObject); }, own, nullptr },
         { "wic_converter_initialize", Decoder::Wic,
-            [] {
-                failWic(WicOperation::FormatConverterInitialize, wic::WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT);
-            },
-            own, "0x88982F80" },
-        { "wic_scaler", Decoder::Wic, [] { failWic(WicOperation::CreateBitmapScaler, wic::E_OUTOFMEMORY); },
-            scaled, "0x8007000E" },
+            [] { failWic(WicOp::FormatConverterInitialize, wic::WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT); }, own,
+            "0x88982F80" },
+        { "wic_scaler", Decoder::Wic, [] { failWic(WicOp::CreateBitmapScaler, wic::E_OUTOFMEMORY); }, scaled,
+            "0x8007000E" },
         { "wic_scaler_both_modes", Decoder::Wic,
-            [] { failWic(WicOperation::BitmapScalerInitialize, wic::E_NOTIMPL, 2); }, scaled, "0x80004001" },
+            [] { failWic(WicOp::BitmapScalerInitialize, wic::E_NOTIMPL, 2); }, scaled, "0x80004001" },
         { "wic_copy_pixels", Decoder::Wic,
-            [] { failWic(WicOperation::CopyPixels, wic::WINCODEC_ERR_INSUFFICIENTBUFFER); }, own,
-            "0x88982F8C" },
-        { "wic_mask", Decoder::Wic, [] { failGraphics("CreateBitmap"); }, own, nullptr },
-        { "wic_icon", Decoder::Wic, [] { failGraphics("CreateIconIndirect"); }, own, nullptr },
+            [] { failWic(WicOp::CopyPixels, wic::WINCODEC_ERR_INSUFFICIENTBUFFER); }, own, "0x88982F8C" },
+        { "wic_mask", Decoder::Wic, [] { failGraphics(GraphicsOp::CreateBitmap); }, own, nullptr },
+        { "wic_icon", Decoder::Wic, [] { failGraphics(GraphicsOp::CreateIconIndirect); }, own, nullptr },
         { "wic_picture_object", Decoder::Wic,
-            [] { platform::picture::test::failNext("OleCreatePictureIndirect"); }, own, nullptr },
+            [] { pic::pictureFaults().arm(pic::PictureOp::OleCreatePictureIndirect); }, own, nullptr },
     };
 }
 
@@ -475,9 +478,9 @@ class LoadFailure : public ::testing::TestWithParam<FailureRow>
 protected:
     void TearDown() override
     {
-        wic::clearWicFaults();
-        gfx::test::clearFailures();
-        platform::picture::test::clearFailures();
+        wic::wicFaults().clear();
+        gfx::graphicsFaults().clear();
+        pic::pictureFaults().clear();
     }
 };
 

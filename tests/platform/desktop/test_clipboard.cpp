@@ -1,5 +1,5 @@
 #include "platform/desktop/clipboard.h"
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "tests/platform/desktop/dib_fixtures.h"
 
 #include <QClipboard>
@@ -51,7 +51,7 @@ class Clipboard : public testing::Test
 protected:
     void TearDown() override
     {
-        clearDesktopFaults();
+        desktopFaults().clear();
         CloseClipboard();
     }
 };
@@ -174,14 +174,14 @@ TEST_F(Clipboard, OtherProgramsBlockWithAHugeHeaderIsRepublishedRawOnly)
     EXPECT_FALSE(desktopData()->hasImage());
 }
 
-class ClipboardFaults : public Clipboard, public testing::WithParamInterface<DesktopOperation>
+class ClipboardFaults : public Clipboard, public testing::WithParamInterface<DesktopOp>
 {
 };
 
 TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
 {
     ASSERT_TRUE(copyToClipboard(CF_DIB, QByteArray("earlier")));
-    injectDesktopFailure(GetParam());
+    desktopFaults().arm(GetParam());
     const size_t before = globalBlockCount();
     HGLOBAL memory = blockWith(dibBlock(smallPicture(), true));
     bool taken = false;
@@ -194,7 +194,7 @@ TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
     if (!taken) {
         EXPECT_EQ(GlobalFree(memory), nullptr);
     }
-    if (GetParam() == DesktopOperation::CloseClipboard) {
+    if (GetParam() == DesktopOp::CloseClipboard) {
         EXPECT_TRUE(taken);
         EXPECT_TRUE(CloseClipboard()); // the failed close left it open
     } else {
@@ -209,7 +209,7 @@ TEST_P(ClipboardFaults, InjectedFailureLeavesTheClipboardAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ClipboardFaults,
-    testing::Values(DesktopOperation::OpenClipboard, DesktopOperation::EmptyClipboard,
-        DesktopOperation::SetClipboardData, DesktopOperation::CloseClipboard));
+    testing::Values(DesktopOp::OpenClipboard, DesktopOp::EmptyClipboard, DesktopOp::SetClipboardData,
+        DesktopOp::CloseClipboard));
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/desktop/global_memory.h"
 
 #include <gtest/gtest.h>
@@ -68,10 +68,10 @@ TEST(GlobalMemory, RtlMoveMemoryHandlesOverlap)
     EXPECT_STREQ(bytes, "aabcdf");
 }
 
-class GlobalMemoryFaults : public testing::TestWithParam<DesktopOperation>
+class GlobalMemoryFaults : public testing::TestWithParam<DesktopOp>
 {
 protected:
-    void TearDown() override { clearDesktopFaults(); }
+    void TearDown() override { desktopFaults().clear(); }
 };
 
 TEST_P(GlobalMemoryFaults, InjectedFailureFailsOnceAndChangesNothing)
@@ -79,17 +79,17 @@ TEST_P(GlobalMemoryFaults, InjectedFailureFailsOnceAndChangesNothing)
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 4);
     ASSERT_TRUE(GlobalLock(memory));
     const size_t blocks = globalBlockCount();
-    injectDesktopFailure(GetParam());
+    desktopFaults().arm(GetParam());
     switch (GetParam()) {
-    case DesktopOperation::GlobalAlloc:
+    case DesktopOp::GlobalAlloc:
         EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 4), nullptr);
         EXPECT_EQ(globalBlockCount(), blocks);
         break;
-    case DesktopOperation::GlobalLock:
+    case DesktopOp::GlobalLock:
         EXPECT_EQ(GlobalLock(memory), nullptr);
         EXPECT_EQ(globalLockCount(memory), 1);
         break;
-    case DesktopOperation::GlobalUnlock:
+    case DesktopOp::GlobalUnlock:
         EXPECT_FALSE(GlobalUnlock(memory));
         EXPECT_EQ(globalLockCount(memory), 1);
         break;
@@ -103,7 +103,7 @@ TEST_P(GlobalMemoryFaults, InjectedFailureFailsOnceAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, GlobalMemoryFaults,
-    testing::Values(DesktopOperation::GlobalAlloc, DesktopOperation::GlobalLock,
-        DesktopOperation::GlobalUnlock, DesktopOperation::GlobalFree));
+    testing::Values(
+        DesktopOp::GlobalAlloc, DesktopOp::GlobalLock, DesktopOp::GlobalUnlock, DesktopOp::GlobalFree));
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/desktop/layered_window.h"
 #include "platform/graphics/gdi.h"
 
@@ -56,7 +56,7 @@ struct LayeredWindow : testing::Test
         window->resize(4, 2);
         hwnd = hwndOf(window.get());
     }
-    void TearDown() override { clearDesktopFaults(); }
+    void TearDown() override { desktopFaults().clear(); }
     void makeLayered()
     {
         SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
@@ -143,7 +143,7 @@ TEST_F(LayeredWindow, InjectedFailureLeavesThePictureAsItWas)
 {
     makeLayered();
     ASSERT_TRUE(update(255));
-    injectDesktopFailure(DesktopOperation::UpdateLayeredWindow);
+    desktopFaults().arm(DesktopOp::UpdateLayeredWindow);
     EXPECT_FALSE(update(10));
     EXPECT_EQ(qAlpha(layeredWindowImage(hwnd).pixel(0, 0)), 255);
     EXPECT_TRUE(update(10));

@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_fault_injection.h"
+#include "platform/desktop/desktop_faults.h"
 #include "platform/desktop/window_handles.h"
 
 #include <QWidget>
@@ -99,10 +99,10 @@ TEST(WindowHandles, DeviceContextsComeAndGo)
     EXPECT_EQ(GetDC(0x1234), nullptr);
 }
 
-class WindowFaults : public testing::TestWithParam<DesktopOperation>
+class WindowFaults : public testing::TestWithParam<DesktopOp>
 {
 protected:
-    void TearDown() override { clearDesktopFaults(); }
+    void TearDown() override { desktopFaults().clear(); }
 };
 
 TEST_P(WindowFaults, InjectedFailureFailsOnceAndChangesNothing)
@@ -113,26 +113,26 @@ TEST_P(WindowFaults, InjectedFailureFailsOnceAndChangesNothing)
     SetWindowLongA(top, GWL_EXSTYLE, 0x8);
     auto call = [&]() -> bool {
         switch (GetParam()) {
-        case DesktopOperation::GetWindowLongA:
+        case DesktopOp::GetWindowLongA:
             return GetWindowLongA(top, GWL_EXSTYLE) == 0x8;
-        case DesktopOperation::SetWindowLongA:
+        case DesktopOp::SetWindowLongA:
             return SetWindowLongA(top, GWL_EXSTYLE, 0x8) == 0x8;
-        case DesktopOperation::GetDC: {
+        case DesktopOp::GetDC: {
             HDC dc = GetDC(0);
             return dc && ReleaseDC(0, dc) == 1;
         }
-        case DesktopOperation::ReleaseDC: {
+        case DesktopOp::ReleaseDC: {
             HDC dc = GetDC(0);
             if (ReleaseDC(0, dc) == 1)
                 return true;
             EXPECT_EQ(ReleaseDC(0, dc), 1); // still there to give back
             return false;
         }
-        case DesktopOperation::GetClientRect: {
+        case DesktopOp::GetClientRect: {
             RECT rect {};
             return GetClientRect(top, &rect);
         }
-        case DesktopOperation::GetParent:
+        case DesktopOp::GetParent:
             return GetParent(child) == top;
         default: {
             POINT point { 0, 0 };
@@ -141,15 +141,14 @@ TEST_P(WindowFaults, InjectedFailureFailsOnceAndChangesNothing)
         }
         }
     };
-    injectDesktopFailure(GetParam());
+    desktopFaults().arm(GetParam());
     EXPECT_FALSE(call());
     EXPECT_EQ(GetWindowLongA(top, GWL_EXSTYLE), 0x8);
     EXPECT_TRUE(call());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, WindowFaults,
-    testing::Values(DesktopOperation::GetWindowLongA, DesktopOperation::SetWindowLongA,
-        DesktopOperation::GetDC, DesktopOperation::ReleaseDC, DesktopOperation::GetClientRect,
-        DesktopOperation::GetParent, DesktopOperation::MapWindowPoints));
+    testing::Values(DesktopOp::GetWindowLongA, DesktopOp::SetWindowLongA, DesktopOp::GetDC,
+        DesktopOp::ReleaseDC, DesktopOp::GetClientRect, DesktopOp::GetParent, DesktopOp::MapWindowPoints));
 
 } // namespace

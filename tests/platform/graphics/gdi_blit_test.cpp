@@ -85,7 +85,7 @@ TEST_F(GdiBlitTest, AlphaBlendRefusesWhatItCannotDo)
     EXPECT_FALSE(
         AlphaBlend(destination.dc, 0, 0, 1, 1, source.dc, 0, 0, 1, 1, BLENDFUNCTION { 1, 0, 255, 1 }));
     EXPECT_FALSE(AlphaBlend(destination.dc, 0, 0, 1, 1, nullptr, 0, 0, 1, 1, blend));
-    test::failNext("AlphaBlend");
+    graphicsFaults().arm(GraphicsOp::AlphaBlend);
     EXPECT_FALSE(AlphaBlend(destination.dc, 0, 0, 1, 1, source.dc, 0, 0, 1, 1, blend));
     EXPECT_EQ(*destination.pixel, 0u);
 }

@@ -255,19 +255,19 @@ TEST_F(GdiTest, MonochromeIconHasNoColourBitmap)
 
 TEST_F(GdiTest, InjectedFailuresGiveTheFailureValueOnce)
 {
-    test::failNext("CreateDIBSection");
+    graphicsFaults().arm(GraphicsOp::CreateDIBSection);
     uint32_t *bits = reinterpret_cast<uint32_t *>(0x1);
     BITMAPINFO info {};
     info.bmiHeader = { sizeof(BITMAPINFOHEADER), 1, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
     EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void **>(&bits), nullptr, 0),
         nullptr);
     EXPECT_EQ(bits, nullptr);
-    test::failNext("CreateCompatibleDC");
+    graphicsFaults().arm(GraphicsOp::CreateCompatibleDC);
     EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_NE(dc, nullptr);
     HBITMAP dib = newDib(1, 1);
-    test::failNext("SelectObject");
+    graphicsFaults().arm(GraphicsOp::SelectObject);
     EXPECT_EQ(SelectObject(dc, dib), nullptr);
     HGDIOBJ previous = SelectObject(dc, dib);
     EXPECT_NE(previous, nullptr);

@@ -357,7 +357,7 @@ TEST_F(GdiplusBitmapTest, DisposedHandlesAreRecognised)
 
 TEST_F(GdiplusBitmapTest, InjectedFailureHitsExactlyTheChosenCall)
 {
-    test::failNext("GdipCreateBitmapFromScan0", GpStatus::OutOfMemory, 1);
+    graphicsFaults().arm(GraphicsOp::GdipCreateBitmapFromScan0, GpStatus::OutOfMemory, { .skip = 1 });
     GpBitmap *first = nullptr, *second = nullptr, *third = nullptr;
     EXPECT_EQ(GdipCreateBitmapFromScan0(1, 1, 0, PixelFormat32bppPARGB, nullptr, &first), GpStatus::Ok);
     second = reinterpret_cast<GpBitmap *>(0x1);

@@ -6,6 +6,7 @@
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus.h"
 #include "platform/graphics/gdiplus_objects.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ protected:
                                    << ", GDI bitmaps " << live.gdiBitmaps << ", other GDI "
                                    << live.gdiOtherObjects << ", icons " << live.icons << ", metafiles "
                                    << live.metafiles;
-        EXPECT_EQ(test::pendingFailures(), 0);
-        test::clearFailures();
+        EXPECT_EQ(graphicsFaults().pending(), 0);
+        graphicsFaults().clear();
         GdiplusShutdown(m_token);
     }
 

@@ -1,4 +1,5 @@
 #include "platform/graphics/gdiplus.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/graphics_test.h"
 #include "platform/graphics/module_registry.h"
 
@@ -65,7 +66,7 @@ TEST(GdiplusStartup, RefusesOtherVersionsAndMissingArguments)
 
 TEST(GdiplusStartup, InjectedFailureLeavesGdiplusStopped)
 {
-    test::failNext("GdiplusStartup", GpStatus::Win32Error);
+    graphicsFaults().arm(GraphicsOp::GdiplusStartup, GpStatus::Win32Error);
     uintptr_t token = 0;
     GdiplusStartupInput input;
     EXPECT_EQ(GdiplusStartup(&token, &input, nullptr), GpStatus::Win32Error);

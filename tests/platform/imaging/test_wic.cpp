@@ -1,5 +1,5 @@
 #include "platform/imaging/wic.h"
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 #include "tests/platform/imaging/image_fixtures.h"
 
 #include <QFile>
@@ -156,14 +156,14 @@ TEST(WicProxies, NullObjectsAnswerEPointer)
 struct InjectedCase
 {
     const char *name;
-    WicOperation operation;
+    WicOp operation;
     std::function<HRESULT()> call;
 };
 
 class InjectedFailures : public testing::TestWithParam<InjectedCase>
 {
 protected:
-    void TearDown() override { clearWicFaults(); }
+    void TearDown() override { wicFaults().clear(); }
 };
 
 WicBitmapFramePtr firstFrame()
@@ -176,25 +176,25 @@ WicBitmapFramePtr firstFrame()
 }
 
 const InjectedCase kInjected[] = {
-    { "CreateImagingFactory", WicOperation::CreateImagingFactory,
+    { "CreateImagingFactory", WicOp::CreateImagingFactory,
         [] {
             WicImagingFactoryPtr factory;
             const HRESULT result = WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION2, &factory);
             return SUCCEEDED(result) && !factory ? E_UNEXPECTED : result;
         } },
-    { "CreateDecoderFromFilename", WicOperation::CreateDecoderFromFilename,
+    { "CreateDecoderFromFilename", WicOp::CreateDecoderFromFilename,
         [] {
             WicBitmapDecoderPtr decoder;
             return makeFactory()->CreateDecoderFromFilename(QStringLiteral("/nonexistent/x.png"), nullptr,
                 GENERIC_READ, WICDecodeMetadataCacheOnDemand, &decoder);
         } },
-    { "CreateDecoderFromStream", WicOperation::CreateDecoderFromStream,
+    { "CreateDecoderFromStream", WicOp::CreateDecoderFromStream,
         [] {
             WicBitmapDecoderPtr decoder;
             return makeFactory()->CreateDecoderFromStream(
                 pngStream(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder);
         } },
-    { "GetFrameCount", WicOperation::GetFrameCount,
+    { "GetFrameCount", WicOp::GetFrameCount,
         [] {
             WicBitmapDecoderPtr decoder;
             makeFactory()->CreateDecoderFromStream(
@@ -202,7 +202,7 @@ const InjectedCase kInjected[] = {
             uint32_t count = 0;
             return decoder->GetFrameCount(&count);
         } },
-    { "GetFrame", WicOperation::GetFrame,
+    { "GetFrame", WicOp::GetFrame,
         [] {
             WicBitmapDecoderPtr decoder;
             makeFactory()->CreateDecoderFromStream(
@@ -210,34 +210,34 @@ const InjectedCase kInjected[] = {
             WicBitmapFramePtr frame;
             return decoder->GetFrame(0, &frame);
         } },
-    { "GetSize", WicOperation::GetSize,
+    { "GetSize", WicOp::GetSize,
         [] {
             uint32_t width = 0;
             uint32_t height = 0;
             return firstFrame()->GetSize(&width, &height);
         } },
-    { "CreateFormatConverter", WicOperation::CreateFormatConverter,
+    { "CreateFormatConverter", WicOp::CreateFormatConverter,
         [] {
             WicFormatConverterPtr converter;
             return makeFactory()->CreateFormatConverter(&converter);
         } },
-    { "FormatConverterInitialize", WicOperation::FormatConverterInitialize,
+    { "FormatConverterInitialize", WicOp::FormatConverterInitialize,
         [] {
             WicFormatConverter converter;
             return converter.Initialize(firstFrame(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
                 nullptr, 0.0, WICBitmapPaletteTypeCustom);
         } },
-    { "CreateBitmapScaler", WicOperation::CreateBitmapScaler,
+    { "CreateBitmapScaler", WicOp::CreateBitmapScaler,
         [] {
             WicBitmapScalerPtr scaler;
             return makeFactory()->CreateBitmapScaler(&scaler);
         } },
-    { "BitmapScalerInitialize", WicOperation::BitmapScalerInitialize,
+    { "BitmapScalerInitialize", WicOp::BitmapScalerInitialize,
         [] {
             WicBitmapScaler scaler;
             return scaler.Initialize(firstFrame(), 3, 3, WICBitmapInterpolationModeFant);
         } },
-    { "CopyPixels", WicOperation::CopyPixels,
+    { "CopyPixels", WicOp::CopyPixels,
         [] {
             std::vector<uint8_t> pixels(12 * 10 * 4);
             return firstFrame()->CopyPixels(nullptr, 48, uint32_t(pixels.size()), pixels.data());
@@ -246,11 +246,10 @@ const InjectedCase kInjected[] = {
 
 TEST_P(InjectedFailures, FailOnceWithTheInjectedCode)
 {
-    injectWicFailure(GetParam().operation, WINCODEC_ERR_BADIMAGE);
+    wicFaults().arm(GetParam().operation, WINCODEC_ERR_BADIMAGE);
     EXPECT_EQ(GetParam().call(), WINCODEC_ERR_BADIMAGE);
     EXPECT_EQ(GetParam().call(),
-        GetParam().operation == WicOperation::CreateDecoderFromFilename ? HRESULT_ERROR_PATH_NOT_FOUND
-                                                                        : S_OK);
+        GetParam().operation == WicOp::CreateDecoderFromFilename ? HRESULT_ERROR_PATH_NOT_FOUND : S_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, InjectedFailures, testing::ValuesIn(kInjected),
@@ -259,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, InjectedFailures, testing::ValuesIn(kInject
 TEST(InjectedNullResults, ObjectCallsCanSucceedWithoutAnObject)
 {
     auto factory = makeFactory();
-    injectWicNullResult(WicOperation::CreateDecoderFromStream);
+    wicFaults().arm(WicOp::CreateDecoderFromStream, kWicNullObject);
     WicBitmapDecoderPtr decoder;
     EXPECT_EQ(
         factory->CreateDecoderFromStream(pngStream(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder),
@@ -268,16 +267,16 @@ TEST(InjectedNullResults, ObjectCallsCanSucceedWithoutAnObject)
     ASSERT_EQ(
         factory->CreateDecoderFromStream(pngStream(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder),
         S_OK);
-    injectWicNullResult(WicOperation::GetFrame);
+    wicFaults().arm(WicOp::GetFrame, kWicNullObject);
     WicBitmapFramePtr frame;
     EXPECT_EQ(decoder->GetFrame(0, &frame), S_OK);
     EXPECT_FALSE(frame);
-    clearWicFaults();
+    wicFaults().clear();
 }
 
 TEST(InjectedFailures, RepeatCountFailsThatManyTimes)
 {
-    injectWicFailure(WicOperation::CreateImagingFactory, E_OUTOFMEMORY, 2);
+    wicFaults().arm(WicOp::CreateImagingFactory, E_OUTOFMEMORY, { .times = 2 });
     WicImagingFactoryPtr factory;
     EXPECT_EQ(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION2, &factory), E_OUTOFMEMORY);
     EXPECT_EQ(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION1, &factory), E_OUTOFMEMORY);

@@ -1,5 +1,5 @@
 #include "platform/imaging/wic.h"
-#include "platform/imaging/wic_fault_injection.h"
+#include "platform/imaging/wic_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -116,11 +116,11 @@ TEST(WicBitmapScaler, RefusedHighQualityCubicCanFallBackToFant)
 {
     const auto source = frameOf(checkerboard({ 8, 8 }));
     auto scaler = std::make_shared<WicBitmapScaler>();
-    injectWicFailure(WicOperation::BitmapScalerInitialize, WINCODEC_ERR_UNSUPPORTEDOPERATION);
+    wicFaults().arm(WicOp::BitmapScalerInitialize, WINCODEC_ERR_UNSUPPORTEDOPERATION);
     EXPECT_EQ(scaler->Initialize(source, 4, 4, WICBitmapInterpolationModeHighQualityCubic),
         WINCODEC_ERR_UNSUPPORTEDOPERATION);
     EXPECT_EQ(scaler->Initialize(source, 4, 4, WICBitmapInterpolationModeFant), S_OK);
-    clearWicFaults();
+    wicFaults().clear();
 }
 
 TEST(WicBitmapScaler, ImpossibleSizesAreRefused)

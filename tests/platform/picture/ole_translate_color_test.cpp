@@ -58,7 +58,7 @@ TEST_F(OleTranslateColorTest, PaletteIndexNeedsAPalette)
 
 TEST_F(OleTranslateColorTest, InjectedFailureIsReturnedOnce)
 {
-    test::failNext("OleTranslateColor", E_FAIL);
+    pictureFaults().arm(PictureOp::OleTranslateColor, E_FAIL);
     uint32_t out = 7;
     EXPECT_EQ(OleTranslateColor(0xFF, nullptr, &out), E_FAIL);
     EXPECT_EQ(out, 7u);

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/graphics_test.h"
+#include "platform/picture/picture_faults.h"
 #include "platform/picture/picture_test.h"
 #include "platform/picture/std_picture.h"
 
@@ -18,7 +19,7 @@ protected:
     {
         EXPECT_EQ(test::livePictures(), 0);
         EXPECT_EQ(graphics::test::liveObjects().total(), 0);
-        test::clearFailures();
+        pictureFaults().clear();
     }
 
     // A memory DC with a top-down DIB of the given size selected, filled with fill.

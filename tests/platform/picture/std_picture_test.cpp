@@ -181,7 +181,7 @@ TEST_F(StdPictureTest, RenderFailsForNoPictureADeadDCAndAnInjectedFailure)
     HDC dead = graphics::CreateCompatibleDC(nullptr);
     graphics::DeleteDC(dead);
     EXPECT_EQ(picture->Render(dead, 0, 0, 1, 1, 0, 0, 1, -1), E_INVALIDARG);
-    test::failNext("Render", E_OUTOFMEMORY);
+    pictureFaults().arm(PictureOp::Render, E_OUTOFMEMORY);
     EXPECT_EQ(
         picture->Render(canvas.dc, 0, 0, 1, 1, 0, picture->Height(), picture->Width(), -picture->Height()),
         E_OUTOFMEMORY);
@@ -233,7 +233,7 @@ TEST_F(StdPictureTest, CreationRefusesBadDescriptions)
     desc.cbSizeofstruct = 3;
     EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_INVALIDARG);
     desc.cbSizeofstruct = 16;
-    test::failNext("OleCreatePictureIndirect", E_OUTOFMEMORY);
+    pictureFaults().arm(PictureOp::OleCreatePictureIndirect, E_OUTOFMEMORY);
     EXPECT_EQ(OleCreatePictureIndirect(&desc, false, &picture), E_OUTOFMEMORY);
     EXPECT_FALSE(picture);
 }

@@ -1,0 +1,161 @@
+// Writes the seed corpora of the fuzz targets, one folder per target under the folder given:
+//   varnok_fuzz_seeds <corpus folder> <assets folder>
+// Pictures and DIB blocks are made in code (seed_pictures.h), each behind the parameter bytes its
+// target reads (fuzz/support/input_layouts.h); window definitions are the program's own from the
+// assets folder plus a few small ones that use every kind of control.
+
+#include "fuzz/seeds/seed_pictures.h"
+#include "fuzz/support/input_layouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+// Small definitions that reach the parts of the format the game's windows do not.
+const char *const kDefinitions[] = {
+    "form Tiny\n  client = 120, 80\n  scalemode = pixels\n",
+    "# the widest client area a 32-bit pixel count holds\n"
+    "form Wide\n  client = 2147483647, 1\n  scalemode = pixels\n",
+    "# every kind, in twips\n"
+    "form Kinds\n  caption = \"Kinds \\\"all\\\"\"\n  client = 4800, 3600\n  scalemode = twips\n"
+    "  backcolor = &H00C0C0C0&\n  font = \"MS Sans Serif\", 8.25, bold, italic, charset 204\n"
+    "menu file(0)\n  caption = \"File\"\n  enabled = no\n"
+    "control frame Box\n  place = 100, 100\n  size = 2000, 1500\n  caption = Box\n  borderstyle = none\n"
+    "control option Pick(0)\n  container = Box\n  place = 60, 200\n  size = 900, 300\n  value = 1\n"
+    "control option Pick(1)\n  container = Box\n  place = 60, 600\n  size = 900, 300\n"
+    "control checkbox Tick\n  place = 2400, 100\n  size = 1200, 300\n  value = 2\n"
+    "control textbox Words\n  place = 2400, 500\n  size = 1500, 300\n  text = \"one\\ntwo\"\n"
+    "control label Note\n  place = 2400, 900\n  size = 1500, 600\n  caption = Note\n  alignment = center\n"
+    "  wordwrap = true\n  backstyle = transparent\n  forecolor = &H800000FF&\n"
+    "control shape Ring\n  place = 100, 1800\n  size = 600, 600\n  borderwidth = 3\n"
+    "  bordercolor = 0x00FF00\n"
+    "control image Face\n  place = 800, 1800\n  size = 900, 900\n  stretch = yes\n"
+    "  picture = :/assets/dice.bmp\n"
+    "control button Go\n  place = 2400, 1700\n  size = 1200, 500\n  caption = Go\n  style = graphical\n"
+    "  picturemode = tile\n  picture = :/assets/button_face.jpg\n  tabindex = 1\n"
+    "control timer Tick2\n  interval = 50\n",
+    "form Host\n  client = 300, 200\n  scalemode = pixels\n"
+    "control user Img(0)\n  class = Varnok_Trundeck.AlphaImage\n  place = 10, 10\n  size = 120, 90\n"
+    "  bag.opacity = 0.5\n  bag.rotation = 30\n  bag.maskcolor = 16711935\n  bag.autoredraw = true\n"
+    "  bag.picture = picture(:/assets/part_1.jpg)\n"
+    "control user Sheet\n  class = PicClip.PictureClip\n  place = 0, 0\n  size = 30, 32\n  visible = false\n"
+    "  bag.rows = 6\n  bag.cols = 1\n  bag.picture = picture(:/assets/dice.bmp)\n",
+};
+
+class CorpusWriter
+{
+public:
+    explicit CorpusWriter(QString root)
+        : m_root(std::move(root))
+    {
+    }
+
+    void write(const char *target, const QString &name, const QByteArray &bytes)
+    {
+        const QString folder = m_root + QLatin1Char('/') + QLatin1String(target);
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            m_failed = true;
+        }
+        ++m_count;
+    }
+    bool failed() const { return m_failed; }
+    int count() const { return m_count; }
+
+private:
+    QString m_root;
+    bool m_failed = false;
+    int m_count = 0;
+};
+
+void writePictureSeeds(CorpusWriter &out)
+{
+    for (const seeds::NamedBytes &file : seeds::pictureFiles()) {
+        fuzz::LoadArrayLayout own; // the image's own size, frame 0, bounds from 0
+        fuzz::LoadArrayLayout scaled { 9, 5, 0, 1 };
+        out.write("fuzz_alpha_image_load_array", file.name, fuzz::writeInput(own, file.bytes));
+        out.write("fuzz_alpha_image_load_array", QStringLiteral("scaled_") + file.name,
+            fuzz::writeInput(scaled, file.bytes));
+
+        fuzz::DecoderLayout whole; // converted to premultiplied BGRA, copied whole
+        fuzz::DecoderLayout part;
+        part.format = 1;
+        part.scaleWidth = 7;
+        part.scaleHeight = 3;
+        part.mode = 4;
+        part.useRect = 1;
+        part.rectX = 1;
+        part.rectY = 1;
+        part.rectWidth = 4;
+        part.rectHeight = 2;
+        part.strideExtra = 8;
+        out.write("fuzz_imaging_decoder", file.name, fuzz::writeInput(whole, file.bytes));
+        out.write(
+            "fuzz_imaging_decoder", QStringLiteral("part_") + file.name, fuzz::writeInput(part, file.bytes));
+    }
+}
+
+void writeDefinitionSeeds(CorpusWriter &out, const QString &assets)
+{
+    for (const QString &name : QDir(assets).entryList({ QStringLiteral("*.frm") }, QDir::Files)) {
+        QFile file(assets + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly))
+            out.write("fuzz_window_definition", name, file.readAll());
+    }
+    int i = 0;
+    for (const char *text : kDefinitions)
+        out.write("fuzz_window_definition", QStringLiteral("small_%1.frm").arg(i++), QByteArray(text));
+}
+
+void writeClipboardSeeds(CorpusWriter &out)
+{
+    const QByteArray pixels = QByteArray::fromHex("ff000080"
+                                                  "00ff00ff"
+                                                  "0000ff00"
+                                                  "102030ff"
+                                                  "ffffffff"
+                                                  "00000000");
+    const int32_t keys[] = { -1, 0xFF00FF, int32_t(0x8000000F), 0x00FFFFFF };
+    for (uint8_t kind = 0; kind < fuzz::ClipboardLayout::KindCount; ++kind) {
+        for (uint8_t v5 = 0; v5 < 2; ++v5) {
+            fuzz::ClipboardLayout layout;
+            layout.kind = kind;
+            layout.width = uint8_t(3 + kind);
+            layout.height = uint8_t(2 + v5);
+            layout.dibV5 = v5;
+            layout.maskColor = keys[(kind + v5) % 4];
+            layout.dibOptions = uint8_t(kind + v5);
+            out.write("fuzz_alpha_image_clipboard", QStringLiteral("kind%1_v%2").arg(kind).arg(v5),
+                fuzz::writeInput(layout, pixels));
+        }
+    }
+}
+
+void writeDibSeeds(CorpusWriter &out)
+{
+    for (const seeds::NamedBytes &block : seeds::dibBlocks())
+        out.write("fuzz_dib_block", block.name, block.bytes);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv); // the image writers need it
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <corpus folder> <assets folder>\n", argv[0]);
+        return 2;
+    }
+    CorpusWriter out(QString::fromLocal8Bit(argv[1]));
+    writePictureSeeds(out);
+    writeDefinitionSeeds(out, QString::fromLocal8Bit(argv[2]));
+    writeClipboardSeeds(out);
+    writeDibSeeds(out);
+    std::printf("%d seed files in %s\n", out.count(), argv[1]);
+    return out.failed() ? 1 : 0;
+}
