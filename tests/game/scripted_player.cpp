@@ -185,15 +185,8 @@ void BattleDriver::clickWindowless(rt::Control &control)
         return;
     rt::WindowlessHost *host = control.container() ? &control.container()->host() : control.form().host();
     const QPointF centre = QRectF(control.pixelRect()).center();
-    rt::WindowlessControl *hit = host ? host->controlAt(centre) : nullptr;
-    if (hit) {
+    if (rt::WindowlessControl *hit = host ? host->controlAt(centre) : nullptr)
         hit->click();
-        return;
-    }
-    // A picture-control instance of a class the runtime does not know is an inert placeholder that
-    // takes no mouse; its Click is what the real control would raise.
-    if (control.kind() == rt::ControlKind::User && control.isEnabled())
-        control.form().raise(control.name(), control.index(), QStringLiteral("Click"));
 }
 
 void BattleDriver::clickControl(rt::Control &control)
