@@ -17,20 +17,24 @@ namespace game {
 
 namespace {
 
-// The game object whose set-up is running, or null. There is one game window per process; a
-// file-local pointer keeps the flag out of the window's header. A set-up cancelled by a new game
-// unwinds its guard too, so the flag never outlives the set-up that raised it.
-const Varnok *g_settingUp = nullptr;
-
+// Raises the game window's set-up flag for the life of one set-up. A set-up cancelled by a new
+// game unwinds its guard too, so the flag never outlives the set-up that raised it.
 class SetupRunningGuard
 {
 public:
-    explicit SetupRunningGuard(const Varnok *game) { g_settingUp = game; }
+    explicit SetupRunningGuard(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     // Clears rather than restores: a stale set-up that unwinds only after a newer one has run
     // (nested inside its last pump) must not leave the flag raised.
-    ~SetupRunningGuard() { g_settingUp = nullptr; }
+    ~SetupRunningGuard() { m_flag = false; }
     SetupRunningGuard(const SetupRunningGuard &) = delete;
     SetupRunningGuard &operator=(const SetupRunningGuard &) = delete;
+
+private:
+    bool &m_flag; // the game window's
 };
 
 // The difficulty as the title shows it: 7 significant digits, trailing zeros dropped, one
@@ -55,16 +59,11 @@ int16_t levelOffset(FRM_New &dialog)
 
 } // namespace
 
-bool Varnok::setupRunning() const
-{
-    return g_settingUp == this;
-}
-
 void Varnok::Form_Activate()
 {
     // The turn buttons ignore presses until the first player turn is prepared: the opening move
     // pumps events while "Бросить" and "Ход" still have their enabled state of the definition.
-    SetupRunningGuard running(this);
+    SetupRunningGuard running(m_settingUp);
     BattleState &s = m_state;
 
     s.clear();

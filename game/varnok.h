@@ -13,13 +13,9 @@
 namespace game {
 
 // Registers the user-control classes the window definitions hold (the picture control and the
-// picture-clip component) and installs the picture-object resolver. The game window's
-// constructor calls it; repeating it is harmless.
+// picture-clip component) and lets the runtime's image boxes show the platform's picture objects
+// (the die faces). The game window's constructor calls it; repeating it is harmless.
 void registerControlClasses();
-
-// Lets the runtime's image boxes show the platform's picture objects (the die faces). Called by
-// the game window's constructor; repeating it is harmless.
-void installPictureObjectResolver();
 
 // The game window: the battle state of the running battle and the window that shows it.
 //
@@ -79,7 +75,9 @@ public:
     void Show_cubic_enemy();
 
     // ---- battle set-up ----
-    // (Form_Activate above.)
+    // (Form_Activate above.) True while the set-up runs (its opening move and first preparation
+    // pump events).
+    bool setupRunning() const { return m_settingUp; }
 
     // ---- player turn: preparation, roll, placement ----
     void PreparePlayer();
@@ -146,10 +144,9 @@ public:
     rt::MenuItem &menuItem(const QString &name, int16_t index);
 
     // ---- picture-control helpers (the control's automation members) ----
-    // The picture-control instance of Image_tank(k) or iExpl; nullptr while the class is not
-    // registered and a placeholder stands in.
+    // The picture-control instance of Image_tank(k); never null (the constructor registers the
+    // class, and the binding checks every instance's kind).
     AlphaImage *tankImage(int16_t k);
-    AlphaImage *explosionImage();
     // Picture of Image_tank(to) = Picture of Image_tank(from), the same picture object.
     void copyTankPicture(int16_t from, int16_t to);
     // Opacity of Image_tank(k), 0 to 1.
@@ -166,15 +163,12 @@ private:
     void armTimer1(int32_t t);
     void waitForTimer1();
 
+    // Raised while the battle set-up runs; see SetupRunningGuard in setup.cpp.
+    bool m_settingUp = false;
     BattleState m_state;
     std::unique_ptr<rt::Form> m_form;
     BoundControls<VarnokControls> m_ui;
     FRM_New m_frmNew;
-
-    // ---- battle rules ----
-public:
-    // True while the battle set-up runs (its opening move and first preparation pump events).
-    bool setupRunning() const;
 };
 
 } // namespace game

@@ -14,16 +14,11 @@
 
 namespace game {
 
-void registerControlClasses()
-{
-    platform::picclip::registerPictureClipClass();
-    AlphaImage::registerClass();
-    installPictureObjectResolver();
-}
+namespace {
 
+// Image boxes take the platform's picture objects: show the picture's pixels.
 void installPictureObjectResolver()
 {
-    // Image boxes take the platform's picture objects: show the picture's pixels.
     rt::setPictureResolver([](const QVariant &value) -> std::optional<QImage> {
         if (value.metaType() != QMetaType::fromType<platform::picture::StdPicturePtr>())
             return std::nullopt;
@@ -32,35 +27,34 @@ void installPictureObjectResolver()
     });
 }
 
+} // namespace
+
+void registerControlClasses()
+{
+    platform::picclip::registerPictureClipClass();
+    AlphaImage::registerClass();
+    installPictureObjectResolver();
+}
+
 AlphaImage *Varnok::tankImage(int16_t k)
 {
     return &ui().vehicleSlots(k);
 }
 
-AlphaImage *Varnok::explosionImage()
-{
-    return &ui().explosion;
-}
-
 void Varnok::copyTankPicture(int16_t from, int16_t to)
 {
-    AlphaImage *source = tankImage(from);
-    AlphaImage *target = tankImage(to);
-    if (source && target)
-        target->setPicture(source->Picture()); // the same picture object, by reference
+    // The same picture object, by reference.
+    ui().vehicleSlots(to).setPicture(ui().vehicleSlots(from).Picture());
 }
 
 void Varnok::setTankOpacity(int16_t k, float opacity)
 {
-    if (AlphaImage *slot = tankImage(k))
-        slot->setOpacity(opacity);
+    ui().vehicleSlots(k).setOpacity(opacity);
 }
 
 float Varnok::tankOpacity(int16_t k)
 {
-    if (AlphaImage *slot = tankImage(k))
-        return slot->Opacity();
-    return 1.0f;
+    return ui().vehicleSlots(k).Opacity();
 }
 
 void Varnok::setDiePicture(rt::ImageBox &die, int16_t v)
