@@ -305,12 +305,12 @@ TEST_P(HugeMetafile, IsRefusedBeforeAnyPixelsAreMadeWithRendersError)
     AlphaImage::GpImageAttributes *attributes = nullptr;
     const int before = gfx::test::liveObjects().total();
     // Armed and still pending afterwards: the DIB was never asked for.
-    gfx::test::failNext("CreateDIBSection");
+    gfx::graphicsFaults().arm(GraphicsOp::CreateDIBSection);
 
     EXPECT_FALSE(Access::pvPreparePicture(img, picture, -1, bitmap, attributes));
 
-    EXPECT_EQ(gfx::test::pendingFailures(), 1);
-    gfx::test::clearFailures();
+    EXPECT_EQ(gfx::graphicsFaults().pending(), 1);
+    gfx::graphicsFaults().clear();
     EXPECT_EQ(bitmap, nullptr);
     EXPECT_EQ(attributes, nullptr);
     EXPECT_EQ(gfx::test::liveObjects().total(), before);
