@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -21,6 +22,17 @@ constexpr int kFrameButtonWidth = 28; // minimise, maximise and close, with thei
 constexpr int kFrameButtons = 3;
 constexpr int kTitlePadding = 16; // both ends of the title bar
 constexpr int kMinBoxWidth = 200;
+constexpr int kMaxBoxWidth = 1000; // Qt's own bound for a message box on a large screen
+
+// The widest a title may make a box: half the screen, so that Qt's message box, which never
+// grows wider than its screen allows, does not squeeze its contents below their minimum.
+int widestForTitle(const QWidget *parent)
+{
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return kMaxBoxWidth;
+    return std::max(kMinBoxWidth, std::min(screen->availableGeometry().width() / 2, kMaxBoxWidth));
+}
 
 } // namespace
 
@@ -47,13 +59,14 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &
     box->setEscapeButton(QMessageBox::Ok);
     // QMessageBox fixes its size from its layout's minimum width whenever it is shown; a
     // zero-high strut across the first row (the text's) raises that minimum to the title's width.
+    const int width = std::min(widthForTitle(title), widestForTitle(parent));
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
         const QMargins margins = grid->contentsMargins();
-        const int strut = widthForTitle(title) - margins.left() - margins.right();
-        grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0, 1,
-            grid->columnCount());
+        grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                          QSizePolicy::Minimum),
+            0, 0, 1, grid->columnCount());
     } else {
-        box->setMinimumWidth(widthForTitle(title));
+        box->setMinimumWidth(width);
     }
     return box;
 }

@@ -22,8 +22,9 @@ QFont titleBarFont();
 int widthForTitle(const QString &title);
 
 // The message box, not shown: application modal, the title, the text, one OK button (taken by
-// Return and by Escape), and at least widthForTitle(title) wide once shown. Qt sizes its message
-// boxes by their text alone, so that the window manager cut the title short ("Varn… eck").
+// Return and by Escape), and at least widthForTitle(title) wide once shown, up to half the
+// screen (a longer title is cut short, as on any window). Qt sizes its message boxes by their
+// text alone, so that the window manager cut the title short ("Varn… eck").
 // The caller owns it; a parent that is deleted first deletes it too.
 std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &title, QWidget *parent);
 

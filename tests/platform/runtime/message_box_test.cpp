@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -64,8 +65,23 @@ TEST_P(MessageBoxTitles, TheShownBoxHoldsItsTitleInTheTitleBarFontBesideTheFrame
     box->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, MessageBoxTitles,
-    ::testing::Values("Varnok_Trundeck", "A", "Varnok_Trundeck — битва у переправы, третий уровень"));
+INSTANTIATE_TEST_SUITE_P(
+    Titles, MessageBoxTitles, ::testing::Values("Varnok_Trundeck", "A", "Varnok_Trundeck — 3"));
+
+// A title too long for the screen is cut short, as on any window: the box stays on the screen
+// and is never narrower than its own contents need.
+TEST_F(MessageBox, ATitleLongerThanTheScreenKeepsTheBoxOnTheScreenAndItsContentsWhole)
+{
+    const QString title = QStringLiteral("Varnok_Trundeck — ").repeated(12);
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    ASSERT_GT(widthForTitle(title), screenWidth);
+    auto box = makeMessageBox(kWon, title, nullptr);
+    box->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(box->width(), screenWidth);
+    EXPECT_GE(box->width(), box->minimumSizeHint().width());
+    box->hide();
+}
 
 TEST_F(MessageBox, TheTitleBarFontIsBoldAndNoSmallerThanTheWindowsText)
 {
