@@ -150,7 +150,7 @@ void Varnok::ImageEnemy_Click(int16_t Index)
 void Varnok::CMD_plus_minus_Click(int16_t Index)
 {
     BattleState &s = m_state;
-    const bool minus = Index == 1;
+    const bool minus = Index == kMinusButton;
     if (clickMode(s) == ClickMode::BeforeRoll) {
         if (minus && s.DiceCount > 0)
             --s.DiceCount;

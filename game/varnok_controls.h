@@ -22,6 +22,10 @@ class PictureClipControl;
 
 namespace game {
 
+// Members of the "-"/"+" button array.
+constexpr int16_t kMinusButton = 1;
+constexpr int16_t kPlusButton = 2;
+
 // Every control of the game window, bound once after each load of its form (Ui::setupUi style):
 // a name the definition lacks, or a control of another kind, fails right here with its name. The
 // references live as long as that load; the game window binds afresh after the next one. The
@@ -37,7 +41,7 @@ struct VarnokControls
 
     rt::CommandButton &go; // Command1, "Ход"
     rt::CommandButton &roll; // Command2, "Бросить"
-    ControlArray<rt::CommandButton> plusMinus; // CMD_plus_minus: 1 "-", 2 "+"
+    ControlArray<rt::CommandButton> plusMinus; // CMD_plus_minus: kMinusButton, kPlusButton
     rt::TimerControl &timer; // Timer1: every timed pause
     platform::picclip::PictureClipControl &dieSheet; // PictureClip1: the six die faces
     rt::Frame &helpFrame; // Frame1

@@ -334,14 +334,14 @@ void BattleDriver::pressMinus()
 {
     if (rt::isEnding())
         return;
-    clickControl(m_game->CMD_plus_minus(1));
+    clickControl(m_game->CMD_plus_minus(kMinusButton));
 }
 
 void BattleDriver::pressPlus()
 {
     if (rt::isEnding())
         return;
-    clickControl(m_game->CMD_plus_minus(2));
+    clickControl(m_game->CMD_plus_minus(kPlusButton));
 }
 
 void BattleDriver::clickMenu(const QString &name, int index)
