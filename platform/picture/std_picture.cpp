@@ -127,8 +127,11 @@ QImage StdPicture::toImage() const
     }
     if (m_icon != nullptr && Icon::isLive(m_icon))
         return m_icon->toImage();
-    if (m_metafile != nullptr && Metafile::isLive(m_metafile))
-        return m_metafile->render(pixelSize());
+    if (m_metafile != nullptr && Metafile::isLive(m_metafile)) {
+        // A metafile only declares its size: one Render would refuse is not played either.
+        const QSize size = pixelSize();
+        return playedSizeFits(size.width(), size.height()) ? m_metafile->render(size) : QImage();
+    }
     return QImage();
 }
 

@@ -121,7 +121,7 @@ public:
     // Size in whole pixels (from HIMETRIC for metafiles).
     QSize pixelSize() const;
     // The picture as an ARGB32_Premultiplied image of its pixel size, for showing it on a
-    // window; a null image when there is no picture.
+    // window; a null image when there is no picture, or for a metafile larger than Render plays.
     QImage toImage() const;
 
 private:

@@ -166,6 +166,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MetafileRenderSize,
         PlayedSizeCase { "TooManyPixelsWithinEachSide", 30000, 20000, false }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A metafile's size is only declared: one larger than Render plays gives no image rather than
+// pixels for all of it (5 x 61.5 million pixels once meant 1.2 GB for an image box).
+TEST_F(StdPictureTest, ToImageOfAMetafileTooLargeToPlayIsNull)
+{
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.fillRect(QRect(0, 0, 4, 4), Qt::red);
+    }
+    for (bool enhanced : { true, false }) {
+        StdPicturePtr picture = pictureFromRecording(recording, QSize(5, 61507652), enhanced);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->toImage().isNull());
+        EXPECT_EQ(pictureFromRecording(recording, QSize(5, 4), enhanced)->toImage().size(), QSize(5, 4));
+    }
+}
+
 TEST_F(StdPictureTest, RenderFailsForNoPictureADeadDCAndAnInjectedFailure)
 {
     StdPicturePtr empty;
