@@ -3,6 +3,7 @@
 #include "platform/core/safe_array.h"
 #include "platform/graphics/gdi.h"
 #include "platform/graphics/gdiplus.h"
+#include "platform/graphics/graphics_handles.h"
 #include "platform/imaging/wic.h"
 #include "platform/picture/std_picture.h"
 #include "platform/usercontrol/user_control.h"
@@ -22,7 +23,8 @@
  * class as "Varnok_Trundeck.AlphaImage" (registerClass()).
  *
  * Ownership: the instance owns the GDI+ objects in SourceBitmap, KeyAttributes, ComposedBitmap
- * and OpacityAttributes and the DIB section in RedrawCache, and releases them when it ends;
+ * and OpacityAttributes and the DIB section in RedrawCache (owning handles, graphics_handles.h)
+ * and releases them when it ends (Terminate);
  * `Picture` is shared with whoever assigned it. Owned by its form; UI thread only.
  *
  * Errors: the methods Refresh and Repaint, the painting, the mouse release, the saved-property
@@ -125,6 +127,12 @@ protected:
 private:
     friend struct AlphaImageTestAccess; // tests read the fields and call the pv procedures
 
+    // Owning handles (graphics_handles.h): declaration order is release order, reversed.
+    using GpBitmapPtr = platform::graphics::GpBitmapPtr;
+    using GpImageAttributesPtr = platform::graphics::GpImageAttributesPtr;
+    using HBitmapPtr = platform::graphics::HBitmapPtr;
+    using HdcPtr = platform::graphics::HdcPtr;
+
     // --- state and properties (alpha_image_state.cpp) ---
     // Keeps the description of the error being handled; call only inside a catch block.
     void pvRecordError(const char *sProcName);
@@ -136,24 +144,44 @@ private:
     // --- mouse (alpha_image_mouse.cpp) ---
     // Raises a mouse event with Button and Shift by reference, X and Y converted to the
     // container's scale.
-    void raiseMouseEvent(const QString &sEvent, int16_t &Button, int16_t &Shift, float X, float Y);
+    void raiseMouseEvent(const QString &eventName, int16_t &Button, int16_t &Shift, float X, float Y);
 
     // --- saved properties and life cycle (alpha_image_saved.cpp) ---
     static int32_t pvScaleModeFromUnits(const QString &sUnits);
 
     // --- conversion (alpha_image_convert.cpp) ---
-    bool pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey, GpBitmap *&hSourceBitmap,
-        GpImageAttributes *&hKeyAttributes);
+    // Converts oPicture into the two slots; they are replaced only once both new objects exist.
+    bool pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey, GpBitmapPtr &hSourceBitmap,
+        GpImageAttributesPtr &hKeyAttributes);
+    // The handles and sizes of one conversion, in the order they are released.
+    struct PictureConversion;
+    // A picture with a handle into the conversion's bitmap (and key attributes unless clrKey is
+    // -1); false when a step fails. The two kinds read their pixels differently.
+    bool convertPicture(
+        platform::picture::StdPicture &picture, int32_t clrKey, PictureConversion &conversion);
+    static bool copyIconPixels(platform::picture::StdPicture &picture, PictureConversion &conversion);
+    // Renders over the key colour, which it translates (metafiles: magenta) for the attributes.
+    static bool renderPicture(
+        platform::picture::StdPicture &picture, int32_t &clrKey, PictureConversion &conversion);
     static int32_t pvHimetricToPixels(float sngValue);
     static bool pvBufferHasAlpha(const uint8_t *pBuffer, int32_t lSize);
     static void pvColorToArgb(int32_t clrValue, float sngAlpha, uint32_t &lArgb);
-    bool pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBITMAP &hDib, void *&lpBits);
+    // A 32-bpp top-down DIB section into hDib (left as it was on failure).
+    bool pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBitmapPtr &hDib, void *&lpBits);
 
     // --- picture loading (alpha_image_loading.cpp) ---
     // Turns the image (GDI+ image, or else the WIC source) into an icon picture of the target
-    // size; owns and always disposes hImage; none on failure.
-    StdPicturePtr pvLoadPicture(GpImage *hImage, const platform::imaging::WicBitmapSourcePtr &oSource,
-        float sngTargetWidth, float sngTargetHeight);
+    // size; disposes hImage; none on failure.
+    StdPicturePtr pvLoadPicture(platform::graphics::GpImagePtr hImage,
+        const platform::imaging::WicBitmapSourcePtr &oSource, float sngTargetWidth, float sngTargetHeight);
+    // The sizes and handles of one load, in the order they are released.
+    struct PictureLoad;
+    // The steps of pvLoadPicture: the source's size (false when GDI+ cannot tell), then the DIB
+    // filled by GDI+ or by the imaging component, then the icon picture made from it.
+    static bool measureSource(const platform::imaging::WicBitmapSourcePtr &oSource, PictureLoad &load);
+    static bool drawImage(PictureLoad &load);
+    bool copyWicPixels(const platform::imaging::WicBitmapSourcePtr &oSource, PictureLoad &load);
+    static StdPicturePtr wrapAsIconPicture(PictureLoad &load);
     // Raises a failing result code as an error; 0 otherwise.
     static int32_t pvRaiseOnFailure(platform::imaging::HRESULT hr);
     // The first byte of a one-dimensional array with at least one element, and the element
@@ -172,9 +200,17 @@ private:
 
     // --- composition and painting (alpha_image_paint.cpp) ---
     void pvInvalidate();
-    bool pvPrepareBitmap(GpBitmap *&hBitmap);
-    bool pvPrepareAttribs(float sngAlpha, GpImageAttributes *&hAttributes);
+    bool pvPrepareBitmap(GpBitmapPtr &hBitmap);
+    bool pvPrepareAttribs(float sngAlpha, GpImageAttributesPtr &hAttributes);
+    struct ClientArea;
+    // Raises OwnerDraw with the new bitmap's graphics; the client rectangle its handler left.
+    ClientArea raiseOwnerDraw(platform::graphics::GpGraphics *graphics, int32_t width, int32_t height);
+    // Draws the source bitmap rotated about the client's centre, zoomed or stretched, keyed.
+    bool drawSource(platform::graphics::GpGraphics *graphics, const ClientArea &client);
     bool pvPaintControl(HDC hDC);
+    // AutoRedraw: blends the cache (made and painted first when there is none) onto the target;
+    // the cache's DC and selection are the caller's, to last until the paint ends.
+    bool paintFromCache(HdcPtr &cacheDC, platform::graphics::SelectionGuard &cacheSelection);
     // The control's client size in whole pixels (overflow for a size beyond 32 bits).
     int32_t clientPixelWidth() const;
     int32_t clientPixelHeight() const;
@@ -191,11 +227,11 @@ private:
     bool m_Stretch = false;
     int32_t m_HostScaleMode = 0;
     bool m_IsComposed = false;
-    GpImageAttributes *m_OpacityAttributes = nullptr; // owned
-    GpBitmap *m_ComposedBitmap = nullptr; // owned
-    GpBitmap *m_SourceBitmap = nullptr; // owned
-    GpImageAttributes *m_KeyAttributes = nullptr; // owned
-    HBITMAP m_RedrawCache = nullptr; // owned
+    GpImageAttributesPtr m_OpacityAttributes;
+    GpBitmapPtr m_ComposedBitmap;
+    GpBitmapPtr m_SourceBitmap;
+    GpImageAttributesPtr m_KeyAttributes;
+    HBitmapPtr m_RedrawCache;
     int16_t m_PressButton = 0;
     int16_t m_PressShift = 0;
     float m_PressX = 0;

@@ -10,6 +10,7 @@
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/global_memory.h"
 #include "platform/graphics/gdiplus.h"
+#include "platform/graphics/graphics_handles.h"
 
 #include <cstddef>
 #include <cstring>
@@ -70,32 +71,32 @@ int32_t checkedInt32(int64_t value)
 }
 
 // The header bytes of the block (masks included for CF_DIB) for the locked pixels.
-void writeHeader(uint8_t *block, uint32_t lFormat, int32_t lWidth, int32_t lHeight, int32_t lImageSize)
+void writeHeader(uint8_t *block, uint32_t format, int32_t width, int32_t height, int32_t imageSize)
 {
-    BITMAPINFOHEADER uHeader {};
-    uHeader.biSize = sizeof(BITMAPINFOHEADER);
-    uHeader.biWidth = lWidth;
-    uHeader.biHeight = -lHeight; // rows top-down
-    uHeader.biPlanes = 1;
-    uHeader.biBitCount = 32;
-    uHeader.biCompression = BI_BITFIELDS;
-    uHeader.biSizeImage = uint32_t(lImageSize);
-    if (lFormat == desktop::CF_DIBV5) {
+    BITMAPINFOHEADER header {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = -height; // rows top-down
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_BITFIELDS;
+    header.biSizeImage = uint32_t(imageSize);
+    if (format == desktop::CF_DIBV5) {
         // The version 5 header begins with the same 40 bytes, then holds the masks itself.
         static_assert(offsetof(BITMAPV5HEADER, bV5RedMask) == sizeof(BITMAPINFOHEADER));
-        BITMAPV5HEADER uV5Header {};
-        std::memcpy(&uV5Header, &uHeader, sizeof(uHeader));
-        uV5Header.bV5Size = sizeof(BITMAPV5HEADER);
-        uV5Header.bV5RedMask = kRedMask;
-        uV5Header.bV5GreenMask = kGreenMask;
-        uV5Header.bV5BlueMask = kBlueMask;
-        uV5Header.bV5AlphaMask = kAlphaMask;
-        desktop::RtlMoveMemory(block, &uV5Header, sizeof(uV5Header));
+        BITMAPV5HEADER v5Header {};
+        std::memcpy(&v5Header, &header, sizeof(header));
+        v5Header.bV5Size = sizeof(BITMAPV5HEADER);
+        v5Header.bV5RedMask = kRedMask;
+        v5Header.bV5GreenMask = kGreenMask;
+        v5Header.bV5BlueMask = kBlueMask;
+        v5Header.bV5AlphaMask = kAlphaMask;
+        desktop::RtlMoveMemory(block, &v5Header, sizeof(v5Header));
         return;
     }
-    const uint32_t aMasks[3] = { kRedMask, kGreenMask, kBlueMask };
-    desktop::RtlMoveMemory(block, &uHeader, sizeof(uHeader));
-    desktop::RtlMoveMemory(block + sizeof(uHeader), aMasks, sizeof(aMasks));
+    const uint32_t masks[3] = { kRedMask, kGreenMask, kBlueMask };
+    desktop::RtlMoveMemory(block, &header, sizeof(header));
+    desktop::RtlMoveMemory(block + sizeof(header), masks, sizeof(masks));
 }
 
 } // namespace
@@ -112,53 +113,51 @@ bool AlphaImage::GdipSetClipboardDibV5(const StdPicturePtr &oPic)
 
 bool AlphaImage::pvSetClipboardDib(const StdPicturePtr &oPic, uint32_t lFormat, const char *sProcName)
 {
-    bool bResult = false;
-    GpBitmap *hBitmap = nullptr;
-    GpImageAttributes *hAttributes = nullptr; // made by the conversion, never applied here
-    BitmapData uData {};
-    desktop::HGLOBAL hMem = nullptr;
-    bool bClipboardOpen = false;
+    // Released after the block below, the bitmap before the attributes.
+    GpImageAttributesPtr attributes; // made by the conversion, never applied here
+    GpBitmapPtr bitmap;
+    bool result = false;
+    BitmapData data {};
+    desktop::HGLOBAL memory = nullptr;
+    bool clipboardOpen = false;
 
     try {
-        const int32_t clrMask = MaskColor();
-        if (pvPreparePicture(oPic, clrMask, hBitmap, hAttributes)
-            && GdipBitmapLockBits(hBitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &uData)
+        const int32_t maskColor = MaskColor();
+        if (pvPreparePicture(oPic, maskColor, bitmap, attributes)
+            && GdipBitmapLockBits(bitmap.get(), nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data)
                 == GpStatus::Ok) {
-            const int32_t lWidth = checkedInt32(uData.Width);
-            const int32_t lHeight = checkedInt32(uData.Height);
-            const int32_t lImageSize = checkedInt32(int64_t(uData.Stride) * lHeight);
-            const int32_t lHeaderSize = lFormat == desktop::CF_DIBV5 ? kDibV5HeaderBytes : kDibHeaderBytes;
-            const int32_t lBlockSize = checkedInt32(int64_t(lImageSize) + lHeaderSize);
+            const int32_t width = checkedInt32(data.Width);
+            const int32_t height = checkedInt32(data.Height);
+            const int32_t imageSize = checkedInt32(int64_t(data.Stride) * height);
+            const int32_t headerSize = lFormat == desktop::CF_DIBV5 ? kDibV5HeaderBytes : kDibHeaderBytes;
+            const int32_t blockSize = checkedInt32(int64_t(imageSize) + headerSize);
             // rows stored bottom-up would make a negative size: no block for them
-            if (lImageSize >= 0)
-                hMem = desktop::GlobalAlloc(
-                    desktop::GMEM_MOVEABLE | desktop::GMEM_DDESHARE, size_t(lBlockSize));
-            auto *pBlock = hMem ? static_cast<uint8_t *>(desktop::GlobalLock(hMem)) : nullptr;
-            if (pBlock) {
-                writeHeader(pBlock, lFormat, lWidth, lHeight, lImageSize);
-                desktop::RtlMoveMemory(pBlock + lHeaderSize, uData.Scan0, size_t(lImageSize));
-                desktop::GlobalUnlock(hMem);
-                bClipboardOpen = desktop::OpenClipboard(hWnd());
-                if (bClipboardOpen && desktop::EmptyClipboard() && desktop::SetClipboardData(lFormat, hMem)) {
-                    hMem = nullptr; // the clipboard's from now on
-                    bResult = true;
+            if (imageSize >= 0)
+                memory = desktop::GlobalAlloc(
+                    desktop::GMEM_MOVEABLE | desktop::GMEM_DDESHARE, size_t(blockSize));
+            auto *block = memory ? static_cast<uint8_t *>(desktop::GlobalLock(memory)) : nullptr;
+            if (block) {
+                writeHeader(block, lFormat, width, height, imageSize);
+                desktop::RtlMoveMemory(block + headerSize, data.Scan0, size_t(imageSize));
+                desktop::GlobalUnlock(memory);
+                clipboardOpen = desktop::OpenClipboard(hWnd());
+                if (clipboardOpen && desktop::EmptyClipboard()
+                    && desktop::SetClipboardData(lFormat, memory)) {
+                    memory = nullptr; // the clipboard's from now on
+                    result = true;
                 }
             }
         }
     } catch (const std::exception &) {
         pvRecordError(sProcName);
-        bResult = false;
+        result = false;
     }
 
-    if (bClipboardOpen)
+    if (clipboardOpen)
         desktop::CloseClipboard();
-    if (hMem)
-        desktop::GlobalFree(hMem);
-    if (uData.Scan0)
-        GdipBitmapUnlockBits(hBitmap, &uData);
-    if (hBitmap)
-        GdipDisposeImage(hBitmap);
-    if (hAttributes)
-        GdipDisposeImageAttributes(hAttributes);
-    return bResult;
+    if (memory)
+        desktop::GlobalFree(memory);
+    if (data.Scan0)
+        GdipBitmapUnlockBits(bitmap.get(), &data);
+    return result;
 }

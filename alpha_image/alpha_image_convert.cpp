@@ -22,9 +22,9 @@ using platform::picture::StdPicture;
 namespace {
 
 // width x 4 x height as the 32-bit signed byte count of a 32-bpp picture; overflow beyond it.
-int32_t dibByteSize(int32_t lWidth, int32_t lHeight)
+int32_t dibByteSize(int32_t width, int32_t height)
 {
-    const int64_t size = int64_t(lWidth) * 4 * int64_t(lHeight);
+    const int64_t size = int64_t(width) * 4 * int64_t(height);
     if (size < std::numeric_limits<int32_t>::min() || size > std::numeric_limits<int32_t>::max())
         throw PlatformError::overflow();
     return int32_t(size);
@@ -37,33 +37,55 @@ int32_t dibByteSize(int32_t lWidth, int32_t lHeight)
 }
 
 // The working header: 32 bpp, rows top-down.
-BITMAPINFO dibHeader(int32_t lWidth, int32_t lHeight)
+BITMAPINFO dibHeader(int32_t width, int32_t height)
 {
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = lWidth;
-    info.bmiHeader.biHeight = -lHeight;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = uint32_t(dibByteSize(lWidth, lHeight));
+    info.bmiHeader.biSizeImage = uint32_t(dibByteSize(width, height));
     return info;
 }
 
 // Takes pixels that carry alpha as premultiplied and copies them into a bitmap of their own.
-// The wrapping bitmap references buffer, so the caller disposes it before freeing the buffer.
-GpStatus cloneAlphaPixels(
-    uint8_t *buffer, int32_t lWidth, int32_t lHeight, GpBitmap *&hWrapBitmap, GpBitmap *&hNewBitmap)
+// The wrapping bitmap references buffer, so it must go before the buffer does.
+bool cloneAlphaPixels(
+    uint8_t *buffer, int32_t width, int32_t height, GpBitmapPtr &wrapBitmap, GpBitmapPtr &newBitmap)
 {
-    const int32_t lStride = dibByteSize(lWidth, 1);
-    GpStatus status
-        = GdipCreateBitmapFromScan0(lWidth, lHeight, lStride, PixelFormat32bppPARGB, buffer, &hWrapBitmap);
-    if (status != GpStatus::Ok)
-        return status;
-    return GdipCloneBitmapAreaI(0, 0, lWidth, lHeight, PixelFormat32bppARGB, hWrapBitmap, &hNewBitmap);
+    const int32_t stride = dibByteSize(width, 1);
+    if (GdipCreateBitmapFromScan0(width, height, stride, PixelFormat32bppPARGB, buffer, outPtr(wrapBitmap))
+        != GpStatus::Ok)
+        return false;
+    return GdipCloneBitmapAreaI(
+               0, 0, width, height, PixelFormat32bppARGB, wrapBitmap.get(), outPtr(newBitmap))
+        == GpStatus::Ok;
 }
 
 } // namespace
+
+// What one conversion makes, released in reverse order of declaration when it ends: the new
+// objects that did not reach the slots, the bitmap wrapping the pixels before the pixels, the
+// selection before the DIB it selected, the icon's bitmap copies, and last the DC.
+struct AlphaImage::PictureConversion
+{
+    HdcPtr dc;
+    HBitmapPtr iconMask;
+    HBitmapPtr iconColor;
+    HBitmapPtr dib;
+    SelectionGuard selection;
+    std::vector<uint8_t> iconPixels;
+    GpBitmapPtr wrapBitmap; // references iconPixels or the DIB's pixels
+    GpImageAttributesPtr attributes;
+    GpBitmapPtr bitmap;
+    // the picture's size in pixels, and its 32-bpp header
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t byteSize = 0;
+    BITMAPINFO info {};
+};
 
 int32_t AlphaImage::pvHimetricToPixels(float sngValue)
 {
@@ -88,21 +110,21 @@ bool AlphaImage::pvBufferHasAlpha(const uint8_t *pBuffer, int32_t lSize)
 
 void AlphaImage::pvColorToArgb(int32_t clrValue, float sngAlpha, uint32_t &lArgb)
 {
-    uint32_t lRgb = 0; // a failed translation leaves black, and its result is not looked at
-    platform::picture::OleTranslateColor(uint32_t(clrValue), nullptr, &lRgb);
-    int32_t lAlpha = platform::roundToInt32(double(sngAlpha) * 255.0);
-    lAlpha = lAlpha < 0 ? 0 : (lAlpha > 255 ? 255 : lAlpha);
-    const uint32_t lRed = lRgb & 0xFF;
-    const uint32_t lGreen = (lRgb >> 8) & 0xFF;
-    const uint32_t lBlue = (lRgb >> 16) & 0xFF;
-    lArgb = (uint32_t(lAlpha) << 24) | (lRed << 16) | (lGreen << 8) | lBlue;
+    uint32_t rgb = 0; // a failed translation leaves black, and its result is not looked at
+    platform::picture::OleTranslateColor(uint32_t(clrValue), nullptr, &rgb);
+    int32_t alpha = platform::roundToInt32(double(sngAlpha) * 255.0);
+    alpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+    const uint32_t red = rgb & 0xFF;
+    const uint32_t green = (rgb >> 8) & 0xFF;
+    const uint32_t blue = (rgb >> 16) & 0xFF;
+    lArgb = (uint32_t(alpha) << 24) | (red << 16) | (green << 8) | blue;
 }
 
-bool AlphaImage::pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBITMAP &hDib, void *&lpBits)
+bool AlphaImage::pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBitmapPtr &hDib, void *&lpBits)
 {
     try {
         const BITMAPINFO info = dibHeader(lWidth, lHeight);
-        hDib = CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &lpBits, nullptr, 0);
+        hDib.reset(CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &lpBits, nullptr, 0));
         return hDib != nullptr;
     } catch (const std::exception &) {
         pvRecordError("pvCreateDib");
@@ -110,135 +132,112 @@ bool AlphaImage::pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBITMAP &
     }
 }
 
-bool AlphaImage::pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey, GpBitmap *&hSourceBitmap,
-    GpImageAttributes *&hKeyAttributes)
+bool AlphaImage::pvPreparePicture(const StdPicturePtr &oPicture, int32_t clrKey, GpBitmapPtr &hSourceBitmap,
+    GpImageAttributesPtr &hKeyAttributes)
 {
-    bool bResult = false;
-    GpBitmap *hNewBitmap = nullptr;
-    GpBitmap *hWrapBitmap = nullptr; // references baBuffer or the DIB's pixels
-    GpImageAttributes *hNewAttributes = nullptr;
-    HDC hMemDC = nullptr;
-    HGDIOBJ hPrevBitmap = nullptr;
-    HBITMAP hDib = nullptr;
-    ICONINFO uIconInfo {};
-    std::vector<uint8_t> baBuffer;
-
     try {
-        bool bConverted = true;
-        if (oPicture && oPicture->Handle() != 0) {
-            bConverted = false;
-            const int32_t lWidth = pvHimetricToPixels(float(oPicture->Width()));
-            const int32_t lHeight = pvHimetricToPixels(float(oPicture->Height()));
-            hMemDC = CreateCompatibleDC(nullptr);
-            if (hMemDC) {
-                BITMAPINFO uInfo = dibHeader(lWidth, lHeight);
-                const int32_t lByteSize = dibByteSize(lWidth, lHeight);
-                GpStatus status = GpStatus::GenericError;
-                bool bStep = true;
-
-                if (oPicture->Type() == platform::picture::PICTYPE_ICON) {
-                    bStep = GetIconInfo(oPicture->iconHandle(), &uIconInfo);
-                    if (bStep) {
-                        // an icon that converts to no pixels has no buffer to read into
-                        if (lByteSize <= 0)
-                            throw PlatformError::subscriptOutOfRange();
-                        baBuffer.assign(size_t(lByteSize), 0);
-                        bStep = GetDIBits(hMemDC, uIconInfo.hbmColor, 0, uint32_t(lHeight), baBuffer.data(),
-                                    &uInfo, DIB_RGB_COLORS)
-                            != 0;
-                    }
-                    if (bStep) {
-                        if (pvBufferHasAlpha(baBuffer.data(), lByteSize))
-                            status
-                                = cloneAlphaPixels(baBuffer.data(), lWidth, lHeight, hWrapBitmap, hNewBitmap);
-                        else
-                            status = GdipCreateBitmapFromHICON(oPicture->iconHandle(), &hNewBitmap);
-                    }
-                } else {
-                    // A metafile only declares its extent: one too large to play is refused as
-                    // Render refuses it, before pixels of that size are made and filled for nothing.
-                    if (!oPicture->fitsRender(lWidth, lHeight, oPicture->Width(), -oPicture->Height()))
-                        raiseRenderFailure(platform::picture::E_OUTOFMEMORY);
-                    void *lpBits = nullptr;
-                    hDib = CreateDIBSection(hMemDC, &uInfo, DIB_RGB_COLORS, &lpBits, nullptr, 0);
-                    bStep = hDib != nullptr;
-                    if (bStep) {
-                        hPrevBitmap = SelectObject(hMemDC, hDib);
-                        const int16_t iType = oPicture->Type();
-                        if (iType == platform::picture::PICTYPE_METAFILE
-                            || iType == platform::picture::PICTYPE_ENHMETAFILE)
-                            clrKey = 0xFF00FF; // metafiles are drawn over magenta and keyed on it
-                        if (clrKey != -1) {
-                            uint32_t lRgb = uint32_t(clrKey);
-                            platform::picture::OleTranslateColor(uint32_t(clrKey), nullptr, &lRgb);
-                            clrKey = int32_t(lRgb);
-                            HBRUSH hBrush = CreateSolidBrush(COLORREF(lRgb));
-                            const RECT uRect { 0, 0, lWidth, lHeight };
-                            FillRect(hMemDC, &uRect, hBrush);
-                            DeleteObject(hBrush);
-                        }
-                        // HIMETRIC y points up: start at the top edge with a negative height
-                        const platform::picture::HRESULT hr = oPicture->Render(hMemDC, 0, 0, lWidth, lHeight,
-                            0, oPicture->Height(), oPicture->Width(), -oPicture->Height(), nullptr);
-                        if (hr < 0)
-                            raiseRenderFailure(hr);
-                        if (pvBufferHasAlpha(static_cast<uint8_t *>(lpBits), lByteSize))
-                            status = cloneAlphaPixels(
-                                static_cast<uint8_t *>(lpBits), lWidth, lHeight, hWrapBitmap, hNewBitmap);
-                        else if (iType == platform::picture::PICTYPE_BITMAP)
-                            status = GdipCreateBitmapFromHBITMAP(
-                                oPicture->bitmapHandle(), oPicture->paletteHandle(), &hNewBitmap);
-                        else
-                            status = GdipCreateBitmapFromHBITMAP(hDib, nullptr, &hNewBitmap);
-                    }
-                }
-
-                if (bStep && status == GpStatus::Ok) {
-                    bConverted = true;
-                    if (clrKey != -1) {
-                        uint32_t lLow = 0;
-                        uint32_t lHigh = 0;
-                        pvColorToArgb(clrKey, 1.0f, lLow);
-                        pvColorToArgb(clrKey, 1.0f, lHigh);
-                        bConverted = GdipCreateImageAttributes(&hNewAttributes) == GpStatus::Ok
-                            && GdipSetImageAttributesColorKeys(
-                                   hNewAttributes, ColorAdjustTypeDefault, true, lLow, lHigh)
-                                == GpStatus::Ok;
-                    }
-                }
-            }
-        }
-        if (bConverted) {
-            // the slots release what they held only now, when both new objects are at hand
-            if (hSourceBitmap)
-                GdipDisposeImage(hSourceBitmap);
-            hSourceBitmap = hNewBitmap;
-            hNewBitmap = nullptr;
-            if (hKeyAttributes)
-                GdipDisposeImageAttributes(hKeyAttributes);
-            hKeyAttributes = hNewAttributes;
-            hNewAttributes = nullptr;
-            bResult = true;
-        }
+        PictureConversion conversion;
+        // No picture converts to none: both slots are emptied.
+        if (oPicture && oPicture->Handle() != 0 && !convertPicture(*oPicture, clrKey, conversion))
+            return false;
+        // the slots release what they held only now, when both new objects are at hand
+        hSourceBitmap = std::move(conversion.bitmap);
+        hKeyAttributes = std::move(conversion.attributes);
+        return true;
     } catch (const std::exception &) {
         pvRecordError("pvPreparePicture");
     }
+    return false;
+}
 
-    if (hNewBitmap)
-        GdipDisposeImage(hNewBitmap);
-    if (hNewAttributes)
-        GdipDisposeImageAttributes(hNewAttributes);
-    if (hWrapBitmap)
-        GdipDisposeImage(hWrapBitmap); // before the pixels it references go
-    if (hMemDC && hPrevBitmap)
-        SelectObject(hMemDC, hPrevBitmap);
-    if (hDib)
-        DeleteObject(hDib);
-    if (uIconInfo.hbmColor)
-        DeleteObject(uIconInfo.hbmColor);
-    if (uIconInfo.hbmMask)
-        DeleteObject(uIconInfo.hbmMask);
-    if (hMemDC)
-        DeleteDC(hMemDC);
-    return bResult;
+bool AlphaImage::convertPicture(StdPicture &picture, int32_t clrKey, PictureConversion &conversion)
+{
+    conversion.width = pvHimetricToPixels(float(picture.Width()));
+    conversion.height = pvHimetricToPixels(float(picture.Height()));
+    conversion.dc.reset(CreateCompatibleDC(nullptr));
+    if (!conversion.dc)
+        return false;
+    conversion.info = dibHeader(conversion.width, conversion.height);
+    conversion.byteSize = dibByteSize(conversion.width, conversion.height);
+    const bool converted = picture.Type() == platform::picture::PICTYPE_ICON
+        ? copyIconPixels(picture, conversion)
+        : renderPicture(picture, clrKey, conversion);
+    if (!converted)
+        return false;
+    if (clrKey == -1)
+        return true;
+    uint32_t low = 0;
+    uint32_t high = 0;
+    pvColorToArgb(clrKey, 1.0f, low);
+    pvColorToArgb(clrKey, 1.0f, high);
+    if (GdipCreateImageAttributes(outPtr(conversion.attributes)) != GpStatus::Ok)
+        return false;
+    return GdipSetImageAttributesColorKeys(
+               conversion.attributes.get(), ColorAdjustTypeDefault, true, low, high)
+        == GpStatus::Ok;
+}
+
+bool AlphaImage::copyIconPixels(StdPicture &picture, PictureConversion &conversion)
+{
+    ICONINFO iconInfo {};
+    const bool gotInfo = GetIconInfo(picture.iconHandle(), &iconInfo);
+    conversion.iconMask.reset(iconInfo.hbmMask);
+    conversion.iconColor.reset(iconInfo.hbmColor);
+    if (!gotInfo)
+        return false;
+    // an icon that converts to no pixels has no buffer to read into
+    if (conversion.byteSize <= 0)
+        throw PlatformError::subscriptOutOfRange();
+    std::vector<uint8_t> &pixels = conversion.iconPixels;
+    pixels.assign(size_t(conversion.byteSize), 0);
+    if (GetDIBits(conversion.dc.get(), conversion.iconColor.get(), 0, uint32_t(conversion.height),
+            pixels.data(), &conversion.info, DIB_RGB_COLORS)
+        == 0)
+        return false;
+    if (pvBufferHasAlpha(pixels.data(), conversion.byteSize))
+        return cloneAlphaPixels(
+            pixels.data(), conversion.width, conversion.height, conversion.wrapBitmap, conversion.bitmap);
+    return GdipCreateBitmapFromHICON(picture.iconHandle(), outPtr(conversion.bitmap)) == GpStatus::Ok;
+}
+
+bool AlphaImage::renderPicture(StdPicture &picture, int32_t &clrKey, PictureConversion &conversion)
+{
+    namespace pic = platform::picture;
+    const int32_t width = conversion.width;
+    const int32_t height = conversion.height;
+    // A metafile only declares its extent: one too large to play is refused as Render refuses
+    // it, before pixels of that size are made and filled for nothing.
+    if (!picture.fitsRender(width, height, picture.Width(), -picture.Height()))
+        raiseRenderFailure(pic::E_OUTOFMEMORY);
+    void *bits = nullptr;
+    conversion.dib.reset(
+        CreateDIBSection(conversion.dc.get(), &conversion.info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!conversion.dib)
+        return false;
+    conversion.selection.select(conversion.dc.get(), conversion.dib.get());
+    const int16_t type = picture.Type();
+    if (type == pic::PICTYPE_METAFILE || type == pic::PICTYPE_ENHMETAFILE)
+        clrKey = 0xFF00FF; // metafiles are drawn over magenta and keyed on it
+    if (clrKey != -1) {
+        uint32_t rgb = uint32_t(clrKey);
+        pic::OleTranslateColor(uint32_t(clrKey), nullptr, &rgb);
+        clrKey = int32_t(rgb);
+        const HBrushPtr brush(CreateSolidBrush(COLORREF(rgb)));
+        const RECT rect { 0, 0, width, height };
+        FillRect(conversion.dc.get(), &rect, brush.get());
+    }
+    // HIMETRIC y points up: start at the top edge with a negative height
+    const pic::HRESULT hr = picture.Render(conversion.dc.get(), 0, 0, width, height, 0, picture.Height(),
+        picture.Width(), -picture.Height(), nullptr);
+    if (hr < 0)
+        raiseRenderFailure(hr);
+    auto *pixels = static_cast<uint8_t *>(bits);
+    if (pvBufferHasAlpha(pixels, conversion.byteSize))
+        return cloneAlphaPixels(pixels, width, height, conversion.wrapBitmap, conversion.bitmap);
+    if (type == pic::PICTYPE_BITMAP)
+        return GdipCreateBitmapFromHBITMAP(
+                   picture.bitmapHandle(), picture.paletteHandle(), outPtr(conversion.bitmap))
+            == GpStatus::Ok;
+    return GdipCreateBitmapFromHBITMAP(conversion.dib.get(), nullptr, outPtr(conversion.bitmap))
+        == GpStatus::Ok;
 }

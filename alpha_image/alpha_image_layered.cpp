@@ -10,9 +10,11 @@
 #include "platform/graphics/gdi.h"
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus.h"
+#include "platform/graphics/graphics_handles.h"
 
 #include <exception>
 #include <limits>
+#include <memory>
 
 using namespace platform::graphics;
 namespace desktop = platform::desktop;
@@ -28,59 +30,51 @@ int32_t checkedDifference(int32_t a, int32_t b)
     return int32_t(difference);
 }
 
+// The screen's DC goes back with ReleaseDC, not DeleteDC.
+struct ScreenDcRelease
+{
+    void operator()(HDC dc) const { desktop::ReleaseDC(0, dc); }
+};
+using ScreenDcPtr = std::unique_ptr<DeviceContext, ScreenDcRelease>;
+
 } // namespace
 
 bool AlphaImage::GdipUpdateLayeredWindow(HWND hWnd)
 {
-    bool bResult = false;
-    HDC hScreenDC = nullptr;
-    HDC hMemDC = nullptr;
-    HBITMAP hBitmap = nullptr;
-    HGDIOBJ hPrevBitmap = nullptr;
-
     try {
         // Made layered first, whatever happens next; neither call's answer matters here.
-        const int32_t lExStyle = desktop::GetWindowLongA(hWnd, desktop::GWL_EXSTYLE);
-        if ((lExStyle & desktop::WS_EX_LAYERED) == 0)
-            desktop::SetWindowLongA(hWnd, desktop::GWL_EXSTYLE, lExStyle | desktop::WS_EX_LAYERED);
+        const int32_t exStyle = desktop::GetWindowLongA(hWnd, desktop::GWL_EXSTYLE);
+        if ((exStyle & desktop::WS_EX_LAYERED) == 0)
+            desktop::SetWindowLongA(hWnd, desktop::GWL_EXSTYLE, exStyle | desktop::WS_EX_LAYERED);
 
-        hScreenDC = desktop::GetDC(0);
-        if (hScreenDC)
-            hMemDC = CreateCompatibleDC(hScreenDC);
+        // Released in reverse order: the selection, the bitmap, the memory DC, the screen's DC.
+        const ScreenDcPtr screenDC(desktop::GetDC(0));
+        HdcPtr memDC;
+        if (screenDC)
+            memDC.reset(CreateCompatibleDC(screenDC.get()));
+        HBitmapPtr bitmap;
         // Also without a composed bitmap (never painted yet) this fails, and nothing is recorded.
-        if (hMemDC && GdipCreateHBITMAPFromBitmap(m_ComposedBitmap, &hBitmap, 0) == GpStatus::Ok) {
-            hPrevBitmap = SelectObject(hMemDC, hBitmap);
-            if (hPrevBitmap) {
-                RECT uRect {};
-                desktop::GetClientRect(hWnd, &uRect);
-                POINT aCorners[2] = { { uRect.left, uRect.top }, { uRect.right, uRect.bottom } };
-                desktop::MapWindowPoints(hWnd, desktop::GetParent(hWnd), aCorners, 2);
-                const desktop::SIZE uSize { checkedDifference(aCorners[1].x, aCorners[0].x),
-                    checkedDifference(aCorners[1].y, aCorners[0].y) };
-                // Opacity x 255 in single precision, a half to even; beyond a byte is an overflow.
-                const float sngAlpha = m_Opacity * 255.0f;
-                const BLENDFUNCTION uBlend { AC_SRC_OVER, 0, platform::roundToByte(double(sngAlpha)),
-                    AC_SRC_ALPHA };
-                const POINT uSource { 0, 0 };
-                // The window's answer is not looked at: the picture has been handed over.
-                desktop::UpdateLayeredWindow(
-                    hWnd, hScreenDC, &aCorners[0], &uSize, hMemDC, &uSource, 0, &uBlend, desktop::ULW_ALPHA);
-                bResult = true;
-            }
-        }
+        if (!memDC || GdipCreateHBITMAPFromBitmap(m_ComposedBitmap.get(), outPtr(bitmap), 0) != GpStatus::Ok)
+            return false;
+        const SelectionGuard selection(memDC.get(), bitmap.get());
+        if (!selection)
+            return false;
+        RECT rect {};
+        desktop::GetClientRect(hWnd, &rect);
+        POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
+        desktop::MapWindowPoints(hWnd, desktop::GetParent(hWnd), corners, 2);
+        const desktop::SIZE size { checkedDifference(corners[1].x, corners[0].x),
+            checkedDifference(corners[1].y, corners[0].y) };
+        // Opacity x 255 in single precision, a half to even; beyond a byte is an overflow.
+        const float alpha = m_Opacity * 255.0f;
+        const BLENDFUNCTION blend { AC_SRC_OVER, 0, platform::roundToByte(double(alpha)), AC_SRC_ALPHA };
+        const POINT source { 0, 0 };
+        // The window's answer is not looked at: the picture has been handed over.
+        desktop::UpdateLayeredWindow(
+            hWnd, screenDC.get(), &corners[0], &size, memDC.get(), &source, 0, &blend, desktop::ULW_ALPHA);
+        return true;
     } catch (const std::exception &) {
         pvRecordError("GdipUpdateLayeredWindow");
-        bResult = false;
     }
-
-    if (hBitmap) {
-        if (hPrevBitmap)
-            SelectObject(hMemDC, hPrevBitmap);
-        DeleteObject(hBitmap);
-    }
-    if (hMemDC)
-        DeleteDC(hMemDC);
-    if (hScreenDC)
-        desktop::ReleaseDC(0, hScreenDC);
-    return bResult;
+    return false;
 }

@@ -39,6 +39,26 @@ int32_t checkedProduct(int64_t a, int64_t b)
 
 } // namespace
 
+// What one load makes, released in reverse order of declaration when it ends: the source image
+// first, the graphics while its DC still exists, the DC, the DIB (the icon keeps copies of the
+// DIB and the mask), the icon unless the picture took it, and its mask.
+struct AlphaImage::PictureLoad
+{
+    HBitmapPtr mask;
+    HIconPtr icon;
+    HBitmapPtr dib;
+    HdcPtr dc;
+    GpGraphicsPtr graphics;
+    GpImagePtr image; // none for a load through the imaging component
+    void *bits = nullptr; // the DIB's pixels
+    float sourceWidth = 0;
+    float sourceHeight = 0;
+    float targetWidth = 0;
+    float targetHeight = 0;
+    int32_t width = 0; // the target size in whole pixels
+    int32_t height = 0;
+};
+
 int32_t AlphaImage::pvRaiseOnFailure(wic::HRESULT hr)
 {
     if (hr < 0)
@@ -63,10 +83,10 @@ AlphaImage::StdPicturePtr AlphaImage::GdipLoadPicture(
     const QString &sFileName, int32_t TargetWidth, int32_t TargetHeight)
 {
     try {
-        GpImage *hImage = nullptr;
-        if (GdipLoadImageFromFile(sFileName, &hImage) != GpStatus::Ok)
+        GpImagePtr image;
+        if (GdipLoadImageFromFile(sFileName, outPtr(image)) != GpStatus::Ok)
             return nullptr;
-        return pvLoadPicture(hImage, nullptr, float(TargetWidth), float(TargetHeight));
+        return pvLoadPicture(std::move(image), nullptr, float(TargetWidth), float(TargetHeight));
     } catch (const std::exception &) {
         pvRecordError("GdipLoadPicture");
     }
@@ -76,23 +96,19 @@ AlphaImage::StdPicturePtr AlphaImage::GdipLoadPicture(
 AlphaImage::StdPicturePtr AlphaImage::GdipLoadPictureArray(
     const platform::SafeByteArray &baBuffer, int32_t TargetWidth, int32_t TargetHeight)
 {
-    // The GDI+ image reads from the stream, so the stream outlives pvLoadPicture, which disposes
-    // the image.
-    platform::MemoryStreamPtr oStream;
-    StdPicturePtr oResult;
     try {
-        int32_t lCount = 0;
-        const uint8_t *pBytes = pvArrayBytes(baBuffer, lCount);
-        oStream = platform::SHCreateMemStream(pBytes, lCount);
-        GpImage *hImage = nullptr;
-        if (oStream && GdipLoadImageFromStream(oStream.get(), &hImage) == GpStatus::Ok)
-            oResult = pvLoadPicture(hImage, nullptr, float(TargetWidth), float(TargetHeight));
+        int32_t count = 0;
+        const uint8_t *bytes = pvArrayBytes(baBuffer, count);
+        // The GDI+ image reads from the stream, so the stream outlives the image.
+        const platform::MemoryStreamPtr stream = platform::SHCreateMemStream(bytes, count);
+        GpImagePtr image;
+        if (!stream || GdipLoadImageFromStream(stream.get(), outPtr(image)) != GpStatus::Ok)
+            return nullptr;
+        return pvLoadPicture(std::move(image), nullptr, float(TargetWidth), float(TargetHeight));
     } catch (const std::exception &) {
         pvRecordError("GdipLoadPictureArray");
-        oResult.reset();
     }
-    oStream.reset();
-    return oResult;
+    return nullptr;
 }
 
 void AlphaImage::pvEnsureImagingFactory()
@@ -107,16 +123,16 @@ void AlphaImage::pvEnsureImagingFactory()
 AlphaImage::StdPicturePtr AlphaImage::pvLoadFrame(
     wic::WicBitmapDecoder *oDecoder, int32_t TargetWidth, int32_t TargetHeight, int32_t ImageFrame)
 {
-    uint32_t lFrameCount = 0;
-    pvRaiseOnFailure(wic::IWICBitmapDecoder_GetFrameCount_Proxy(oDecoder, &lFrameCount));
+    uint32_t frameCount = 0;
+    pvRaiseOnFailure(wic::IWICBitmapDecoder_GetFrameCount_Proxy(oDecoder, &frameCount));
     // Compared as signed numbers: a negative frame passes and is refused by the decoder.
-    if (ImageFrame >= int32_t(lFrameCount))
+    if (ImageFrame >= int32_t(frameCount))
         return nullptr;
-    wic::WicBitmapFramePtr oFrame;
-    pvRaiseOnFailure(wic::IWICBitmapDecoder_GetFrame_Proxy(oDecoder, uint32_t(ImageFrame), &oFrame));
-    if (!oFrame)
+    wic::WicBitmapFramePtr frame;
+    pvRaiseOnFailure(wic::IWICBitmapDecoder_GetFrame_Proxy(oDecoder, uint32_t(ImageFrame), &frame));
+    if (!frame)
         return nullptr;
-    return pvLoadPicture(nullptr, oFrame, float(TargetWidth), float(TargetHeight));
+    return pvLoadPicture(nullptr, frame, float(TargetWidth), float(TargetHeight));
 }
 
 AlphaImage::StdPicturePtr AlphaImage::WicLoadPicture(
@@ -124,12 +140,12 @@ AlphaImage::StdPicturePtr AlphaImage::WicLoadPicture(
 {
     try {
         pvEnsureImagingFactory();
-        wic::WicBitmapDecoderPtr oDecoder;
+        wic::WicBitmapDecoderPtr decoder;
         pvRaiseOnFailure(wic::IWICImagingFactory_CreateDecoderFromFilename_Proxy(m_ImagingFactory.get(),
-            sFileName, nullptr, wic::GENERIC_READ, wic::WICDecodeMetadataCacheOnDemand, &oDecoder));
-        if (!oDecoder)
+            sFileName, nullptr, wic::GENERIC_READ, wic::WICDecodeMetadataCacheOnDemand, &decoder));
+        if (!decoder)
             return nullptr;
-        return pvLoadFrame(oDecoder.get(), TargetWidth, TargetHeight, ImageFrame);
+        return pvLoadFrame(decoder.get(), TargetWidth, TargetHeight, ImageFrame);
     } catch (const std::exception &) {
         pvRecordError("WicLoadPicture");
     }
@@ -141,17 +157,17 @@ AlphaImage::StdPicturePtr AlphaImage::WicLoadPictureArray(
 {
     try {
         pvEnsureImagingFactory(); // a factory failure is reported before the buffer is looked at
-        int32_t lCount = 0;
-        const uint8_t *pBytes = pvArrayBytes(baBuffer, lCount);
-        const platform::MemoryStreamPtr oStream = platform::SHCreateMemStream(pBytes, lCount);
-        if (!oStream)
+        int32_t count = 0;
+        const uint8_t *bytes = pvArrayBytes(baBuffer, count);
+        const platform::MemoryStreamPtr stream = platform::SHCreateMemStream(bytes, count);
+        if (!stream)
             return nullptr;
-        wic::WicBitmapDecoderPtr oDecoder;
+        wic::WicBitmapDecoderPtr decoder;
         pvRaiseOnFailure(wic::IWICImagingFactory_CreateDecoderFromStream_Proxy(
-            m_ImagingFactory.get(), oStream, nullptr, wic::WICDecodeMetadataCacheOnDemand, &oDecoder));
-        if (!oDecoder)
+            m_ImagingFactory.get(), stream, nullptr, wic::WICDecodeMetadataCacheOnDemand, &decoder));
+        if (!decoder)
             return nullptr;
-        return pvLoadFrame(oDecoder.get(), TargetWidth, TargetHeight, ImageFrame);
+        return pvLoadFrame(decoder.get(), TargetWidth, TargetHeight, ImageFrame);
     } catch (const std::exception &) {
         pvRecordError("WicLoadPictureArray");
     }
@@ -159,135 +175,108 @@ AlphaImage::StdPicturePtr AlphaImage::WicLoadPictureArray(
 }
 
 AlphaImage::StdPicturePtr AlphaImage::pvLoadPicture(
-    GpImage *hImage, const wic::WicBitmapSourcePtr &oSource, float sngTargetWidth, float sngTargetHeight)
+    GpImagePtr hImage, const wic::WicBitmapSourcePtr &oSource, float sngTargetWidth, float sngTargetHeight)
 {
-    StdPicturePtr oResult;
-    HDC hMemDC = nullptr;
-    HBITMAP hDib = nullptr;
-    HGDIOBJ hPrevBitmap = nullptr;
-    GpGraphics *hGraphics = nullptr;
-    HBITMAP hMask = nullptr;
-    HICON hIcon = nullptr;
-    wic::WicFormatConverterPtr oConverter;
-    wic::WicBitmapScalerPtr oScaler;
-
+    PictureLoad load;
+    load.image = std::move(hImage);
     try {
-        float sngWidth = 0;
-        float sngHeight = 0;
-        bool bOk = true;
-        if (hImage) {
-            bOk = GdipGetImageDimension(hImage, &sngWidth, &sngHeight) == GpStatus::Ok;
-        } else {
-            uint32_t lWidth = 0;
-            uint32_t lHeight = 0;
-            pvRaiseOnFailure(wic::IWICBitmapSource_GetSize_Proxy(oSource.get(), &lWidth, &lHeight));
-            sngWidth = float(lWidth);
-            sngHeight = float(lHeight);
-        }
-        if (bOk) {
-            hMemDC = CreateCompatibleDC(nullptr);
-            bOk = hMemDC != nullptr;
-        }
-
-        int32_t lWidth = 0;
-        int32_t lHeight = 0;
-        void *lpBits = nullptr;
-        if (bOk) {
-            if (std::fabs(sngTargetWidth) < kMissingSize)
-                sngTargetWidth = sngWidth;
-            if (std::fabs(sngTargetHeight) < kMissingSize)
-                sngTargetHeight = sngHeight;
-            lWidth = platform::roundToInt32(sngTargetWidth);
-            lHeight = platform::roundToInt32(sngTargetHeight);
-            // A negative size is a picture that cannot be made, like a DIB the platform refuses.
-            bOk = lWidth >= 0 && lHeight >= 0 && pvCreateDib(hMemDC, lWidth, lHeight, hDib, lpBits);
-        }
-
-        if (bOk && hImage) {
-            hPrevBitmap = SelectObject(hMemDC, hDib);
-            bOk = hPrevBitmap != nullptr && GdipCreateFromHDC(hMemDC, &hGraphics) == GpStatus::Ok
-                && GdipDrawImageRectRect(hGraphics, hImage, 0, 0, sngTargetWidth, sngTargetHeight, 0, 0,
-                       sngWidth, sngHeight, UnitPixel, nullptr)
-                    == GpStatus::Ok;
-            if (hPrevBitmap) {
-                SelectObject(hMemDC, hPrevBitmap);
-                hPrevBitmap = nullptr;
-            }
-        } else if (bOk) {
-            pvRaiseOnFailure(
-                wic::IWICImagingFactory_CreateFormatConverter_Proxy(m_ImagingFactory.get(), &oConverter));
-            bOk = oConverter != nullptr;
-            wic::WicBitmapSourcePtr oFinal = oConverter;
-            if (bOk) {
-                pvRaiseOnFailure(wic::IWICFormatConverter_Initialize_Proxy(oConverter.get(), oSource,
-                    wic::GUID_WICPixelFormat32bppPBGRA, wic::WICBitmapDitherTypeNone, nullptr, 0.0,
-                    wic::WICBitmapPaletteTypeCustom));
-                if (std::fabs(sngWidth - sngTargetWidth) > kSameSize
-                    || std::fabs(sngHeight - sngTargetHeight) > kSameSize) {
-                    pvRaiseOnFailure(
-                        wic::IWICImagingFactory_CreateBitmapScaler_Proxy(m_ImagingFactory.get(), &oScaler));
-                    bOk = oScaler != nullptr;
-                    if (bOk) {
-                        // Where the high-quality filter is refused, Fant still gives a picture.
-                        if (wic::IWICBitmapScaler_Initialize_Proxy(oScaler.get(), oConverter,
-                                uint32_t(lWidth), uint32_t(lHeight),
-                                wic::WICBitmapInterpolationModeHighQualityCubic)
-                            < 0)
-                            pvRaiseOnFailure(wic::IWICBitmapScaler_Initialize_Proxy(oScaler.get(), oConverter,
-                                uint32_t(lWidth), uint32_t(lHeight), wic::WICBitmapInterpolationModeFant));
-                        oFinal = oScaler;
-                    }
-                }
-            }
-            if (bOk) {
-                const int32_t lStride = checkedProduct(lWidth, 4);
-                const int32_t lSize = checkedProduct(lStride, lHeight);
-                pvRaiseOnFailure(wic::IWICBitmapSource_CopyPixels_Proxy(oFinal.get(), nullptr,
-                    uint32_t(lStride), uint32_t(lSize), static_cast<uint8_t *>(lpBits)));
-            }
-        }
-
-        if (bOk) {
-            // Zero-filled: every pixel opaque as far as the mask goes; the colour bits' alpha rules.
-            hMask = CreateBitmap(lWidth, lHeight, 1, 1, nullptr);
-            if (hMask) {
-                const ICONINFO uIconInfo { true, 0, 0, hMask, hDib };
-                hIcon = CreateIconIndirect(&uIconInfo);
-            }
-            // A missing mask or icon ends here: a picture without an icon would be no picture.
-            if (hIcon) {
-                platform::picture::PICTDESC uDesc;
-                uDesc.cbSizeofstruct = kPictDescIconSize;
-                uDesc.picType = platform::picture::PICTYPE_ICON;
-                uDesc.icon.hicon = hIcon;
-                StdPicturePtr oPicture;
-                if (platform::picture::OleCreatePictureIndirect(&uDesc, true, &oPicture) == 0 && oPicture) {
-                    hIcon = nullptr; // the picture owns it now
-                    oResult = oPicture;
-                }
-            }
-        }
+        if (!measureSource(oSource, load))
+            return nullptr;
+        load.dc.reset(CreateCompatibleDC(nullptr));
+        if (!load.dc)
+            return nullptr;
+        load.targetWidth = std::fabs(sngTargetWidth) < kMissingSize ? load.sourceWidth : sngTargetWidth;
+        load.targetHeight = std::fabs(sngTargetHeight) < kMissingSize ? load.sourceHeight : sngTargetHeight;
+        load.width = platform::roundToInt32(load.targetWidth);
+        load.height = platform::roundToInt32(load.targetHeight);
+        // A negative size is a picture that cannot be made, like a DIB the platform refuses.
+        if (load.width < 0 || load.height < 0
+            || !pvCreateDib(load.dc.get(), load.width, load.height, load.dib, load.bits))
+            return nullptr;
+        const bool drawn = load.image ? drawImage(load) : copyWicPixels(oSource, load);
+        return drawn ? wrapAsIconPicture(load) : nullptr;
     } catch (const std::exception &) {
         pvRecordError("pvLoadPicture");
-        oResult.reset();
     }
+    return nullptr;
+}
 
-    if (hImage)
-        GdipDisposeImage(hImage);
-    if (hGraphics)
-        GdipDeleteGraphics(hGraphics); // while its device context still exists
-    if (hMemDC) {
-        if (hPrevBitmap)
-            SelectObject(hMemDC, hPrevBitmap);
-        DeleteDC(hMemDC);
+bool AlphaImage::measureSource(const wic::WicBitmapSourcePtr &oSource, PictureLoad &load)
+{
+    if (load.image)
+        return GdipGetImageDimension(load.image.get(), &load.sourceWidth, &load.sourceHeight) == GpStatus::Ok;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    pvRaiseOnFailure(wic::IWICBitmapSource_GetSize_Proxy(oSource.get(), &width, &height));
+    load.sourceWidth = float(width);
+    load.sourceHeight = float(height);
+    return true;
+}
+
+bool AlphaImage::drawImage(PictureLoad &load)
+{
+    // The DIB is selected back out when this returns; the graphics stays with the load.
+    const SelectionGuard selection(load.dc.get(), load.dib.get());
+    if (!selection)
+        return false;
+    if (GdipCreateFromHDC(load.dc.get(), outPtr(load.graphics)) != GpStatus::Ok)
+        return false;
+    return GdipDrawImageRectRect(load.graphics.get(), load.image.get(), 0, 0, load.targetWidth,
+               load.targetHeight, 0, 0, load.sourceWidth, load.sourceHeight, UnitPixel, nullptr)
+        == GpStatus::Ok;
+}
+
+bool AlphaImage::copyWicPixels(const wic::WicBitmapSourcePtr &oSource, PictureLoad &load)
+{
+    wic::WicFormatConverterPtr converter;
+    pvRaiseOnFailure(wic::IWICImagingFactory_CreateFormatConverter_Proxy(m_ImagingFactory.get(), &converter));
+    if (!converter)
+        return false;
+    pvRaiseOnFailure(wic::IWICFormatConverter_Initialize_Proxy(converter.get(), oSource,
+        wic::GUID_WICPixelFormat32bppPBGRA, wic::WICBitmapDitherTypeNone, nullptr, 0.0,
+        wic::WICBitmapPaletteTypeCustom));
+    wic::WicBitmapSourcePtr pixels = converter;
+    if (std::fabs(load.sourceWidth - load.targetWidth) > kSameSize
+        || std::fabs(load.sourceHeight - load.targetHeight) > kSameSize) {
+        wic::WicBitmapScalerPtr scaler;
+        pvRaiseOnFailure(wic::IWICImagingFactory_CreateBitmapScaler_Proxy(m_ImagingFactory.get(), &scaler));
+        if (!scaler)
+            return false;
+        const auto width = uint32_t(load.width);
+        const auto height = uint32_t(load.height);
+        // Where the high-quality filter is refused, Fant still gives a picture.
+        if (wic::IWICBitmapScaler_Initialize_Proxy(
+                scaler.get(), converter, width, height, wic::WICBitmapInterpolationModeHighQualityCubic)
+            < 0)
+            pvRaiseOnFailure(wic::IWICBitmapScaler_Initialize_Proxy(
+                scaler.get(), converter, width, height, wic::WICBitmapInterpolationModeFant));
+        pixels = scaler;
     }
-    if (hDib)
-        DeleteObject(hDib); // the icon keeps copies of the DIB and the mask
-    if (hIcon)
-        DestroyIcon(hIcon);
-    if (hMask)
-        DeleteObject(hMask);
-    oScaler.reset();
-    oConverter.reset();
-    return oResult;
+    const int32_t stride = checkedProduct(load.width, 4);
+    const int32_t size = checkedProduct(stride, load.height);
+    pvRaiseOnFailure(wic::IWICBitmapSource_CopyPixels_Proxy(
+        pixels.get(), nullptr, uint32_t(stride), uint32_t(size), static_cast<uint8_t *>(load.bits)));
+    return true;
+}
+
+AlphaImage::StdPicturePtr AlphaImage::wrapAsIconPicture(PictureLoad &load)
+{
+    // Zero-filled: every pixel opaque as far as the mask goes; the colour bits' alpha rules.
+    load.mask.reset(CreateBitmap(load.width, load.height, 1, 1, nullptr));
+    // A missing mask or icon ends here: a picture without an icon would be no picture.
+    if (!load.mask)
+        return nullptr;
+    const ICONINFO iconInfo { true, 0, 0, load.mask.get(), load.dib.get() };
+    load.icon.reset(CreateIconIndirect(&iconInfo));
+    if (!load.icon)
+        return nullptr;
+    platform::picture::PICTDESC desc;
+    desc.cbSizeofstruct = kPictDescIconSize;
+    desc.picType = platform::picture::PICTYPE_ICON;
+    desc.icon.hicon = load.icon.get();
+    StdPicturePtr picture;
+    if (platform::picture::OleCreatePictureIndirect(&desc, true, &picture) != 0 || !picture)
+        return nullptr;
+    load.icon.release(); // the picture owns it now
+    return picture;
 }

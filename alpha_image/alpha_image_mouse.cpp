@@ -25,14 +25,14 @@ int16_t int16Of(const QVariant &value)
 
 } // namespace
 
-void AlphaImage::raiseMouseEvent(const QString &sEvent, int16_t &Button, int16_t &Shift, float X, float Y)
+void AlphaImage::raiseMouseEvent(const QString &eventName, int16_t &Button, int16_t &Shift, float X, float Y)
 {
     // Only lengths are converted: the origin stays the control's top-left corner.
-    const float sngX = platform::toSingle(ScaleX(X, ScaleMode(), m_HostScaleMode));
-    const float sngY = platform::toSingle(ScaleY(Y, ScaleMode(), m_HostScaleMode));
-    std::vector<QVariant> args { QVariant(int(Button)), QVariant(int(Shift)), QVariant(sngX),
-        QVariant(sngY) };
-    RaiseEvent(sEvent, args);
+    const float containerX = platform::toSingle(ScaleX(X, ScaleMode(), m_HostScaleMode));
+    const float containerY = platform::toSingle(ScaleY(Y, ScaleMode(), m_HostScaleMode));
+    std::vector<QVariant> args { QVariant(int(Button)), QVariant(int(Shift)), QVariant(containerX),
+        QVariant(containerY) };
+    RaiseEvent(eventName, args);
     // Button and Shift are the control's own and come back; X and Y were copies.
     Button = int16Of(args.at(0));
     Shift = int16Of(args.at(1));
@@ -55,12 +55,12 @@ void AlphaImage::MouseUp(int16_t Button, int16_t Shift, float X, float Y)
         raiseMouseEvent(QStringLiteral("MouseUp"), Button, Shift, X, Y);
         if (Button == -1)
             return; // the container took the release over: no click, the press stays stored
-        const bool bInside = X >= 0 && X < ScaleWidth() && Y >= 0 && Y < ScaleHeight() && Button != 0;
-        if (bInside) {
-            const int16_t iMatch = int16_t(m_PressButton & Button);
-            if (iMatch & 1)
+        const bool inside = X >= 0 && X < ScaleWidth() && Y >= 0 && Y < ScaleHeight() && Button != 0;
+        if (inside) {
+            const int16_t pressedAndReleased = int16_t(m_PressButton & Button);
+            if (pressedAndReleased & 1)
                 RaiseEvent(QStringLiteral("Click"));
-            else if (iMatch & 2)
+            else if (pressedAndReleased & 2)
                 RaiseEvent(QStringLiteral("ContextMenu"));
         }
         m_PressButton = 0;

@@ -34,6 +34,15 @@ constexpr int32_t kOutlineFlags = 0x16; // the framework's outline of the client
 
 } // namespace
 
+// The client rectangle an OwnerDraw handler left, in pixels.
+struct AlphaImage::ClientArea
+{
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+};
+
 int32_t AlphaImage::clientPixelWidth() const
 {
     return platform::roundToInt32(ScaleWidth());
@@ -47,203 +56,143 @@ int32_t AlphaImage::clientPixelHeight() const
 void AlphaImage::pvInvalidate()
 {
     m_IsComposed = false;
-    if (m_RedrawCache) {
-        DeleteObject(m_RedrawCache);
-        m_RedrawCache = nullptr;
-    }
+    m_RedrawCache.reset();
     UserControl::Refresh();
 }
 
-bool AlphaImage::pvPrepareAttribs(float sngAlpha, GpImageAttributes *&hAttributes)
+bool AlphaImage::pvPrepareAttribs(float sngAlpha, GpImageAttributesPtr &hAttributes)
 {
-    GpImageAttributes *hNewAttributes = nullptr;
-    bool bResult = false;
     try {
-        if (GdipCreateImageAttributes(&hNewAttributes) == GpStatus::Ok) {
-            ColorMatrix uMatrix {};
-            uMatrix.m[0][0] = 1;
-            uMatrix.m[1][1] = 1;
-            uMatrix.m[2][2] = 1;
-            uMatrix.m[3][3] = sngAlpha;
-            uMatrix.m[4][4] = 1;
-            if (GdipSetImageAttributesColorMatrix(
-                    hNewAttributes, ColorAdjustTypeDefault, true, &uMatrix, &uMatrix, ColorMatrixFlagsDefault)
-                == GpStatus::Ok) {
-                if (hAttributes)
-                    GdipDisposeImageAttributes(hAttributes);
-                hAttributes = hNewAttributes;
-                hNewAttributes = nullptr;
-                bResult = true;
-            }
-        }
+        GpImageAttributesPtr newAttributes;
+        if (GdipCreateImageAttributes(outPtr(newAttributes)) != GpStatus::Ok)
+            return false;
+        ColorMatrix matrix {};
+        matrix.m[0][0] = 1;
+        matrix.m[1][1] = 1;
+        matrix.m[2][2] = 1;
+        matrix.m[3][3] = sngAlpha;
+        matrix.m[4][4] = 1;
+        if (GdipSetImageAttributesColorMatrix(
+                newAttributes.get(), ColorAdjustTypeDefault, true, &matrix, &matrix, ColorMatrixFlagsDefault)
+            != GpStatus::Ok)
+            return false;
+        hAttributes = std::move(newAttributes);
+        return true;
     } catch (const std::exception &) {
         pvRecordError("pvPrepareAttribs");
     }
-    if (hNewAttributes)
-        GdipDisposeImageAttributes(hNewAttributes);
-    return bResult;
+    return false;
 }
 
-bool AlphaImage::pvPrepareBitmap(GpBitmap *&hBitmap)
+bool AlphaImage::pvPrepareBitmap(GpBitmapPtr &hBitmap)
 {
-    GpBitmap *hNewBitmap = nullptr;
-    GpGraphics *hGraphics = nullptr;
-    bool bResult = false;
     try {
-        const int32_t lWidth = clientPixelWidth();
-        const int32_t lHeight = clientPixelHeight();
-        const int32_t lStride = platform::roundToInt32(double(lWidth) * 4);
-        bool bOk
-            = GdipCreateBitmapFromScan0(lWidth, lHeight, lStride, PixelFormat32bppPARGB, nullptr, &hNewBitmap)
-                == GpStatus::Ok
-            && GdipGetImageGraphicsContext(hNewBitmap, &hGraphics) == GpStatus::Ok
-            && GdipSetInterpolationMode(hGraphics, InterpolationModeHighQualityBicubic) == GpStatus::Ok;
-
-        if (bOk) {
-            std::vector<QVariant> args { QVariant::fromValue(quintptr(hGraphics)), QVariant(0), QVariant(0),
-                QVariant(lWidth), QVariant(lHeight), QVariant::fromValue(quintptr(m_SourceBitmap)) };
-            RaiseEvent(QStringLiteral("OwnerDraw"), args);
-            int32_t lClientLeft = int32Of(args.at(1));
-            int32_t lClientTop = int32Of(args.at(2));
-            const int32_t lClientWidth = int32Of(args.at(3));
-            const int32_t lClientHeight = int32Of(args.at(4));
-
-            if (lClientWidth >= 1 && lClientHeight >= 1) {
-                if (!m_SourceBitmap) {
-                    if (!Ambient().UserMode) {
-                        // designing: no picture, no composed bitmap, so the paint draws the outline
-                        GdipDeleteGraphics(hGraphics); // the graphics goes before its bitmap
-                        hGraphics = nullptr;
-                        GdipDisposeImage(hNewBitmap);
-                        hNewBitmap = nullptr;
-                    }
-                } else {
-                    float sngWidth = 0;
-                    float sngHeight = 0;
-                    bOk = GdipGetImageDimension(m_SourceBitmap, &sngWidth, &sngHeight) == GpStatus::Ok;
-                    if (bOk) {
-                        const float sngAbsZoom = std::fabs(m_Zoom);
-                        // NaN and the bound itself fall back to 1, as does stretching
-                        const float sngZoom = (sngAbsZoom > 0.0001f && !m_Stretch) ? sngAbsZoom : 1.0f;
-                        bOk = GdipRotateWorldTransform(hGraphics, m_Rotation, MatrixOrderAppend)
-                                == GpStatus::Ok
-                            && GdipTranslateWorldTransform(hGraphics,
-                                   platform::toSingle(double(lClientWidth) / 2 / sngZoom),
-                                   platform::toSingle(double(lClientHeight) / 2 / sngZoom), MatrixOrderAppend)
-                                == GpStatus::Ok
-                            && GdipScaleWorldTransform(hGraphics, sngZoom, sngZoom, MatrixOrderAppend)
-                                == GpStatus::Ok;
-                    }
-                    if (bOk) {
-                        // a 173-pixel client gives -86.5, which goes to the even -86
-                        lClientLeft = platform::roundToInt32(double(lClientLeft) - double(lClientWidth) / 2);
-                        lClientTop = platform::roundToInt32(double(lClientTop) - double(lClientHeight) / 2);
-                        const float sngDstX = m_Stretch
-                            ? float(lClientLeft)
-                            : platform::toSingle(lClientLeft + (double(lClientWidth) - sngWidth) / 2);
-                        const float sngDstY = m_Stretch
-                            ? float(lClientTop)
-                            : platform::toSingle(lClientTop + (double(lClientHeight) - sngHeight) / 2);
-                        const float sngDstWidth = m_Stretch ? float(lClientWidth) : sngWidth;
-                        const float sngDstHeight = m_Stretch ? float(lClientHeight) : sngHeight;
-                        bOk = GdipDrawImageRectRect(hGraphics, m_SourceBitmap, sngDstX, sngDstY, sngDstWidth,
-                                  sngDstHeight, 0, 0, sngWidth, sngHeight, UnitPixel, m_KeyAttributes)
-                            == GpStatus::Ok;
-                    }
-                }
+        const int32_t width = clientPixelWidth();
+        const int32_t height = clientPixelHeight();
+        const int32_t stride = platform::roundToInt32(double(width) * 4);
+        GpBitmapPtr newBitmap;
+        GpGraphicsPtr graphics; // draws on newBitmap, so it goes first
+        if (GdipCreateBitmapFromScan0(
+                width, height, stride, PixelFormat32bppPARGB, nullptr, outPtr(newBitmap))
+            != GpStatus::Ok)
+            return false;
+        if (GdipGetImageGraphicsContext(newBitmap.get(), outPtr(graphics)) != GpStatus::Ok)
+            return false;
+        if (GdipSetInterpolationMode(graphics.get(), InterpolationModeHighQualityBicubic) != GpStatus::Ok)
+            return false;
+        const ClientArea client = raiseOwnerDraw(graphics.get(), width, height);
+        if (client.width >= 1 && client.height >= 1) {
+            if (m_SourceBitmap) {
+                if (!drawSource(graphics.get(), client))
+                    return false;
+            } else if (!Ambient().UserMode) {
+                // designing: no picture, no composed bitmap, so the paint draws the outline
+                graphics.reset();
+                newBitmap.reset();
             }
         }
-        if (bOk) {
-            if (hNewBitmap != hBitmap) {
-                if (hBitmap)
-                    GdipDisposeImage(hBitmap);
-                hBitmap = hNewBitmap;
-            }
-            hNewBitmap = nullptr;
-            bResult = true;
-        }
+        hBitmap = std::move(newBitmap);
+        return true;
     } catch (const std::exception &) {
         pvRecordError("pvPrepareBitmap");
     }
-    // the graphics draws on the new bitmap, so it is deleted first
-    if (hGraphics)
-        GdipDeleteGraphics(hGraphics);
-    if (hNewBitmap)
-        GdipDisposeImage(hNewBitmap);
-    return bResult;
+    return false;
+}
+
+AlphaImage::ClientArea AlphaImage::raiseOwnerDraw(GpGraphics *graphics, int32_t width, int32_t height)
+{
+    std::vector<QVariant> args { QVariant::fromValue(quintptr(graphics)), QVariant(0), QVariant(0),
+        QVariant(width), QVariant(height), QVariant::fromValue(quintptr(m_SourceBitmap.get())) };
+    RaiseEvent(QStringLiteral("OwnerDraw"), args);
+    return ClientArea { int32Of(args.at(1)), int32Of(args.at(2)), int32Of(args.at(3)), int32Of(args.at(4)) };
+}
+
+bool AlphaImage::drawSource(GpGraphics *graphics, const ClientArea &client)
+{
+    float width = 0;
+    float height = 0;
+    if (GdipGetImageDimension(m_SourceBitmap.get(), &width, &height) != GpStatus::Ok)
+        return false;
+    const float absZoom = std::fabs(m_Zoom);
+    // NaN and the bound itself fall back to 1, as does stretching
+    const float zoom = (absZoom > 0.0001f && !m_Stretch) ? absZoom : 1.0f;
+    if (GdipRotateWorldTransform(graphics, m_Rotation, MatrixOrderAppend) != GpStatus::Ok
+        || GdipTranslateWorldTransform(graphics, platform::toSingle(double(client.width) / 2 / zoom),
+               platform::toSingle(double(client.height) / 2 / zoom), MatrixOrderAppend)
+            != GpStatus::Ok
+        || GdipScaleWorldTransform(graphics, zoom, zoom, MatrixOrderAppend) != GpStatus::Ok)
+        return false;
+    // a 173-pixel client gives -86.5, which goes to the even -86
+    const int32_t left = platform::roundToInt32(double(client.left) - double(client.width) / 2);
+    const int32_t top = platform::roundToInt32(double(client.top) - double(client.height) / 2);
+    const float dstX
+        = m_Stretch ? float(left) : platform::toSingle(left + (double(client.width) - width) / 2);
+    const float dstY
+        = m_Stretch ? float(top) : platform::toSingle(top + (double(client.height) - height) / 2);
+    const float dstWidth = m_Stretch ? float(client.width) : width;
+    const float dstHeight = m_Stretch ? float(client.height) : height;
+    return GdipDrawImageRectRect(graphics, m_SourceBitmap.get(), dstX, dstY, dstWidth, dstHeight, 0, 0, width,
+               height, UnitPixel, m_KeyAttributes.get())
+        == GpStatus::Ok;
 }
 
 bool AlphaImage::pvPaintControl(HDC hDC)
 {
-    GpGraphics *hGraphics = nullptr;
-    bool bResult = false;
     try {
         if (!m_IsComposed) {
             m_IsComposed = true; // set first: a failing composition is not retried on every paint
             pvPrepareBitmap(m_ComposedBitmap);
             pvPrepareAttribs(m_Opacity, m_OpacityAttributes);
         }
-        if (m_ComposedBitmap && GdipCreateFromHDC(hDC, &hGraphics) == GpStatus::Ok) {
-            const float sngWidth = ScaleWidth();
-            const float sngHeight = ScaleHeight();
-            bResult = GdipDrawImageRectRect(hGraphics, m_ComposedBitmap, 0, 0, sngWidth, sngHeight, 0, 0,
-                          sngWidth, sngHeight, UnitPixel, m_OpacityAttributes)
-                == GpStatus::Ok;
-        }
+        GpGraphicsPtr graphics;
+        if (!m_ComposedBitmap || GdipCreateFromHDC(hDC, outPtr(graphics)) != GpStatus::Ok)
+            return false;
+        const float width = ScaleWidth();
+        const float height = ScaleHeight();
+        return GdipDrawImageRectRect(graphics.get(), m_ComposedBitmap.get(), 0, 0, width, height, 0, 0, width,
+                   height, UnitPixel, m_OpacityAttributes.get())
+            == GpStatus::Ok;
     } catch (const std::exception &) {
         pvRecordError("pvPaintControl");
     }
-    if (hGraphics)
-        GdipDeleteGraphics(hGraphics);
-    return bResult;
+    return false;
 }
 
 void AlphaImage::Paint()
 {
-    HDC hMemDC = nullptr;
-    HGDIOBJ hPrevBitmap = nullptr;
     try {
-        bool bPainted = false;
-        const HDC hTargetDC = hDC();
-        if (m_AutoRedraw) {
-            hMemDC = CreateCompatibleDC(hTargetDC);
-            if (hMemDC) {
-                bool bCacheReady = false;
-                if (!m_RedrawCache) {
-                    void *lpBits = nullptr;
-                    if (pvCreateDib(hMemDC, clientPixelWidth(), clientPixelHeight(), m_RedrawCache, lpBits)) {
-                        hPrevBitmap = SelectObject(hMemDC, m_RedrawCache);
-                        bCacheReady = hPrevBitmap != nullptr && pvPaintControl(hMemDC);
-                    }
-                } else {
-                    // the cache is blended as it is: no new composition, no OwnerDraw
-                    hPrevBitmap = SelectObject(hMemDC, m_RedrawCache);
-                    bCacheReady = hPrevBitmap != nullptr;
-                }
-                if (bCacheReady) {
-                    const int32_t lWidth = clientPixelWidth();
-                    const int32_t lHeight = clientPixelHeight();
-                    bPainted = AlphaBlend(hTargetDC, 0, 0, lWidth, lHeight, hMemDC, 0, 0, lWidth, lHeight,
-                        BLENDFUNCTION::fromValue(kBlendSourceAlpha));
-                }
-            }
-        } else {
-            bPainted = pvPaintControl(hTargetDC);
-        }
-
-        if (!bPainted) {
+        // The cache's DC and its selection last until the end of the paint.
+        HdcPtr cacheDC;
+        SelectionGuard cacheSelection;
+        const bool painted = m_AutoRedraw ? paintFromCache(cacheDC, cacheSelection) : pvPaintControl(hDC());
+        if (!painted) {
             // drop the cache so the next paint builds it anew, and mark the control
             if (m_RedrawCache) {
-                if (hMemDC && hPrevBitmap) {
-                    SelectObject(hMemDC, hPrevBitmap);
-                    hPrevBitmap = nullptr;
-                }
-                DeleteObject(m_RedrawCache);
-                m_RedrawCache = nullptr;
+                cacheSelection.restore();
+                m_RedrawCache.reset();
             }
             Line(kOutlineFlags, 0, 0, ScaleWidth() - 1, ScaleHeight() - 1, 0);
         }
-
         if (hWnd() != 0)
             GdipUpdateLayeredWindow(hWnd());
         if (pvContainerIsLayered())
@@ -251,11 +200,28 @@ void AlphaImage::Paint()
     } catch (const std::exception &) {
         pvRecordError("UserControl_Paint");
     }
-    if (hMemDC) {
-        if (hPrevBitmap)
-            SelectObject(hMemDC, hPrevBitmap);
-        DeleteDC(hMemDC);
+}
+
+bool AlphaImage::paintFromCache(HdcPtr &cacheDC, SelectionGuard &cacheSelection)
+{
+    const HDC targetDC = hDC();
+    cacheDC.reset(CreateCompatibleDC(targetDC));
+    if (!cacheDC)
+        return false;
+    if (m_RedrawCache) {
+        // the cache is blended as it is: no new composition, no OwnerDraw
+        if (!cacheSelection.select(cacheDC.get(), m_RedrawCache.get()))
+            return false;
+    } else {
+        void *bits = nullptr;
+        if (!pvCreateDib(cacheDC.get(), clientPixelWidth(), clientPixelHeight(), m_RedrawCache, bits)
+            || !cacheSelection.select(cacheDC.get(), m_RedrawCache.get()) || !pvPaintControl(cacheDC.get()))
+            return false;
     }
+    const int32_t width = clientPixelWidth();
+    const int32_t height = clientPixelHeight();
+    return AlphaBlend(targetDC, 0, 0, width, height, cacheDC.get(), 0, 0, width, height,
+        BLENDFUNCTION::fromValue(kBlendSourceAlpha));
 }
 
 bool AlphaImage::pvContainerIsLayered() const

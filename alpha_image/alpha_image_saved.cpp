@@ -100,7 +100,7 @@ void AlphaImage::ReadProperties(PropertyBag &PropBag)
         // converted, fitted and invalidated once, after every key was read
         pvPreparePicture(m_Picture, m_MaskColor, m_SourceBitmap, m_KeyAttributes);
         if (platform::usercontrol::ControlExtender *extender = fitExtender())
-            pvFitExtenderToPicture(m_SourceBitmap, extender);
+            pvFitExtenderToPicture(m_SourceBitmap.get(), extender);
         pvInvalidate();
     } catch (const std::exception &) {
         pvRecordError("ReadProperties");
@@ -131,24 +131,9 @@ void AlphaImage::AmbientChanged(const QString &PropertyName)
 
 void AlphaImage::Terminate()
 {
-    if (m_OpacityAttributes) {
-        GdipDisposeImageAttributes(m_OpacityAttributes);
-        m_OpacityAttributes = nullptr;
-    }
-    if (m_ComposedBitmap) {
-        GdipDisposeImage(m_ComposedBitmap);
-        m_ComposedBitmap = nullptr;
-    }
-    if (m_SourceBitmap) {
-        GdipDisposeImage(m_SourceBitmap);
-        m_SourceBitmap = nullptr;
-    }
-    if (m_KeyAttributes) {
-        GdipDisposeImageAttributes(m_KeyAttributes);
-        m_KeyAttributes = nullptr;
-    }
-    if (m_RedrawCache) {
-        DeleteObject(m_RedrawCache);
-        m_RedrawCache = nullptr;
-    }
+    m_OpacityAttributes.reset();
+    m_ComposedBitmap.reset();
+    m_SourceBitmap.reset();
+    m_KeyAttributes.reset();
+    m_RedrawCache.reset();
 }

@@ -66,7 +66,7 @@ void AlphaImage::setPicture(const StdPicturePtr &oValue)
     m_Picture = oValue;
     pvPreparePicture(m_Picture, m_MaskColor, m_SourceBitmap, m_KeyAttributes);
     if (ControlExtender *extender = fitExtender())
-        pvFitExtenderToPicture(m_SourceBitmap, extender);
+        pvFitExtenderToPicture(m_SourceBitmap.get(), extender);
     pvInvalidate();
     PropertyChanged();
 }
@@ -115,7 +115,7 @@ void AlphaImage::setZoom(float sngValue)
         return;
     m_Zoom = sngValue;
     if (ControlExtender *extender = fitExtender())
-        pvFitExtenderToPicture(m_SourceBitmap, extender);
+        pvFitExtenderToPicture(m_SourceBitmap.get(), extender);
     pvInvalidate();
     PropertyChanged();
 }
@@ -126,7 +126,7 @@ void AlphaImage::setStretch(bool bValue)
         return;
     m_Stretch = bValue;
     if (ControlExtender *extender = fitExtender())
-        pvFitExtenderToPicture(m_SourceBitmap, extender);
+        pvFitExtenderToPicture(m_SourceBitmap.get(), extender);
     pvInvalidate();
     PropertyChanged();
 }
@@ -136,7 +136,7 @@ uint32_t AlphaImage::PixelARGB(int32_t lX, int32_t lY)
     if (!m_ComposedBitmap)
         pvPrepareBitmap(m_ComposedBitmap); // IsComposed stays as it was
     ARGB color = 0;
-    GdipBitmapGetPixel(m_ComposedBitmap, lX, lY, &color); // a failed read leaves 0
+    GdipBitmapGetPixel(m_ComposedBitmap.get(), lX, lY, &color); // a failed read leaves 0
     return color;
 }
 
@@ -144,44 +144,31 @@ void AlphaImage::setPixelARGB(int32_t lX, int32_t lY, int32_t clrValue)
 {
     if (!m_ComposedBitmap)
         pvPrepareBitmap(m_ComposedBitmap);
-    GdipBitmapSetPixel(m_ComposedBitmap, lX, lY, ARGB(uint32_t(clrValue)));
+    GdipBitmapSetPixel(m_ComposedBitmap.get(), lX, lY, ARGB(uint32_t(clrValue)));
 }
 
 // --- methods ---
 
 void AlphaImage::Refresh()
 {
-    HDC hMemDC = nullptr;
-    HGDIOBJ hPrevBitmap = nullptr;
     try {
-        if (m_RedrawCache) {
-            DeleteObject(m_RedrawCache);
-            m_RedrawCache = nullptr;
-        }
+        m_RedrawCache.reset();
         if (!m_AutoRedraw) {
             UserControl::Refresh();
-        } else {
-            hMemDC = CreateCompatibleDC(nullptr);
-            void *lpBits = nullptr;
-            if (hMemDC
-                && pvCreateDib(hMemDC, clientPixelWidth(), clientPixelHeight(), m_RedrawCache, lpBits)) {
-                hPrevBitmap = SelectObject(hMemDC, m_RedrawCache);
-                pvPaintControl(hMemDC);
-                // A bitmap sits in one device context at a time: the cache goes back before the
-                // repaint, or the paint handler could not select it and would drop it.
-                if (hPrevBitmap)
-                    SelectObject(hMemDC, hPrevBitmap);
-                hPrevBitmap = nullptr;
-                UserControl::Refresh();
-            }
+            return;
         }
+        const HdcPtr memDC(CreateCompatibleDC(nullptr));
+        void *bits = nullptr;
+        if (!memDC || !pvCreateDib(memDC.get(), clientPixelWidth(), clientPixelHeight(), m_RedrawCache, bits))
+            return;
+        SelectionGuard selection(memDC.get(), m_RedrawCache.get());
+        pvPaintControl(memDC.get());
+        // A bitmap sits in one device context at a time: the cache goes back before the
+        // repaint, or the paint handler could not select it and would drop it.
+        selection.restore();
+        UserControl::Refresh();
     } catch (const std::exception &) {
         pvRecordError("Refresh");
-    }
-    if (hMemDC) {
-        if (hPrevBitmap)
-            SelectObject(hMemDC, hPrevBitmap);
-        DeleteDC(hMemDC);
     }
 }
 
@@ -219,16 +206,16 @@ void AlphaImage::pvFitExtenderToPicture(GpBitmap *hBitmap, ControlExtender *oExt
 {
     if (!hBitmap || !oExtender)
         return;
-    float sngWidth = 0;
-    float sngHeight = 0;
-    if (GdipGetImageDimension(m_SourceBitmap, &sngWidth, &sngHeight) != GpStatus::Ok)
+    float width = 0;
+    float height = 0;
+    if (GdipGetImageDimension(m_SourceBitmap.get(), &width, &height) != GpStatus::Ok)
         return;
     const int32_t pixels = int32_t(rt::ScaleMode::Pixels);
     // single-precision products; beyond the single range they are an overflow, not infinity
-    const float sngZoomedWidth = platform::toSingle(double(std::fabs(m_Zoom)) * sngWidth);
-    const float sngZoomedHeight = platform::toSingle(double(std::fabs(m_Zoom)) * sngHeight);
-    oExtender->setWidth(platform::toSingle(ScaleX(sngZoomedWidth, pixels, m_HostScaleMode)));
-    oExtender->setHeight(platform::toSingle(ScaleY(sngZoomedHeight, pixels, m_HostScaleMode)));
+    const float zoomedWidth = platform::toSingle(double(std::fabs(m_Zoom)) * width);
+    const float zoomedHeight = platform::toSingle(double(std::fabs(m_Zoom)) * height);
+    oExtender->setWidth(platform::toSingle(ScaleX(zoomedWidth, pixels, m_HostScaleMode)));
+    oExtender->setHeight(platform::toSingle(ScaleY(zoomedHeight, pixels, m_HostScaleMode)));
 }
 
 void AlphaImage::pvStorePress(int16_t iButton, int16_t iShift, float sngX, float sngY)

@@ -16,7 +16,7 @@
 struct AlphaImageTestAccess
 {
     static bool compose(AlphaImage &c) { return c.pvPrepareBitmap(c.m_ComposedBitmap); }
-    static platform::graphics::GpBitmap *composed(AlphaImage &c) { return c.m_ComposedBitmap; }
+    static platform::graphics::GpBitmap *composed(AlphaImage &c) { return c.m_ComposedBitmap.get(); }
 };
 
 namespace {

@@ -24,21 +24,30 @@ inline void PrintTo(const QString &text, std::ostream *os)
 struct AlphaImageTestAccess
 {
     static bool isComposed(const AlphaImage &c) { return c.m_IsComposed; }
-    static AlphaImage::GpBitmap *sourceBitmap(const AlphaImage &c) { return c.m_SourceBitmap; }
-    static AlphaImage::GpImageAttributes *keyAttributes(const AlphaImage &c) { return c.m_KeyAttributes; }
-    static AlphaImage::GpBitmap *composedBitmap(const AlphaImage &c) { return c.m_ComposedBitmap; }
+    static AlphaImage::GpBitmap *sourceBitmap(const AlphaImage &c) { return c.m_SourceBitmap.get(); }
+    static AlphaImage::GpImageAttributes *keyAttributes(const AlphaImage &c)
+    {
+        return c.m_KeyAttributes.get();
+    }
+    static AlphaImage::GpBitmap *composedBitmap(const AlphaImage &c) { return c.m_ComposedBitmap.get(); }
     static AlphaImage::GpImageAttributes *opacityAttributes(const AlphaImage &c)
     {
-        return c.m_OpacityAttributes;
+        return c.m_OpacityAttributes.get();
     }
-    static AlphaImage::HBITMAP redrawCache(const AlphaImage &c) { return c.m_RedrawCache; }
+    static AlphaImage::HBITMAP redrawCache(const AlphaImage &c) { return c.m_RedrawCache.get(); }
     static int32_t hostScaleMode(const AlphaImage &c) { return c.m_HostScaleMode; }
     static int16_t pressButton(const AlphaImage &c) { return c.m_PressButton; }
 
+    // The slots are the test's raw handles: owned for the call, handed back after it.
     static bool pvPreparePicture(AlphaImage &c, const AlphaImage::StdPicturePtr &picture, int32_t key,
         AlphaImage::GpBitmap *&bitmap, AlphaImage::GpImageAttributes *&attributes)
     {
-        return c.pvPreparePicture(picture, key, bitmap, attributes);
+        platform::graphics::GpBitmapPtr ownedBitmap(bitmap);
+        platform::graphics::GpImageAttributesPtr ownedAttributes(attributes);
+        const bool result = c.pvPreparePicture(picture, key, ownedBitmap, ownedAttributes);
+        bitmap = ownedBitmap.release();
+        attributes = ownedAttributes.release();
+        return result;
     }
     static int32_t pvHimetricToPixels(float value) { return AlphaImage::pvHimetricToPixels(value); }
     static bool pvBufferHasAlpha(const uint8_t *buffer, int32_t size)
@@ -53,7 +62,10 @@ struct AlphaImageTestAccess
     }
     static bool pvCreateDib(AlphaImage &c, int32_t w, int32_t h, AlphaImage::HBITMAP &dib, void *&bits)
     {
-        return c.pvCreateDib(nullptr, w, h, dib, bits);
+        platform::graphics::HBitmapPtr ownedDib(dib);
+        const bool result = c.pvCreateDib(nullptr, w, h, ownedDib, bits);
+        dib = ownedDib.release();
+        return result;
     }
     static int32_t pvScaleModeFromUnits(const QString &units)
     {
