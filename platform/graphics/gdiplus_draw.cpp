@@ -2,6 +2,7 @@
 
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus_objects.h"
+#include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/live_registry.h"
 
 #include <QPainter>
