@@ -2,37 +2,18 @@
 // final phase and the victory test (Test_Enemy), and the end of each player turn with the defeat
 // test and the loss of the side position (Reset).
 
+#include "game/battle_terms.h"
+#include "game/board_colours.h"
 #include "game/varnok.h"
 
-#include "game/player_support.h"
+#include "game/battle_rules.h"
+#include "game/log_text.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/windowless_controls.h"
 
 #include <utility>
 
 namespace game {
-
-using player::livingEnemyAt;
-using player::logNumber;
-
-namespace {
-
-constexpr uint32_t kFrameGreen = 0x0000FF00;
-
-// The back cell whose enemy replaces a destroyed one at front position i: the cell straight
-// behind when it lives, else the first living back cell; 0 when the reserve is spent.
-int16_t reserveFor(const BattleState &s, int16_t i)
-{
-    const int16_t behind = static_cast<int16_t>(i - 3);
-    if (livingEnemyAt(s, behind))
-        return behind;
-    for (int16_t k = 1; k <= 3; ++k)
-        if (livingEnemyAt(s, k))
-            return k;
-    return 0;
-}
-
-} // namespace
 
 void Varnok::Test_Enemy()
 {
@@ -50,19 +31,16 @@ void Varnok::Test_Enemy()
         std::swap(s.EnemyAt(i), s.EnemyAt(j));
     }
 
-    int living = 0;
-    for (int16_t p = 1; p <= 6; ++p)
-        if (livingEnemyAt(s, p))
-            ++living;
-    if (s.FinalPhase == 0 && living < 4) {
+    const Thresholds reached = thresholdsFor(s, livingEnemies(s));
+    if (reached.finalPhaseBegins) {
         s.FinalPhase = kFlagTrue;
         debug_txt(QStringLiteral("Финал!!!"), 0);
     }
-    if (living == 1)
+    if (reached.finalPart)
         s.FinalPart = kFlagTrue;
-    if (living < 3)
+    if (reached.fewEnemies)
         s.FewEnemies = kFlagTrue;
-    if (living == 0) {
+    if (reached.victory) {
         // The board is left as it was before the final hit; the program ends with the box.
         rt::MsgBox(QStringLiteral("Вы выиграли битву!"));
         rt::End();
@@ -73,15 +51,15 @@ void Varnok::Test_Enemy()
 void Varnok::Reset()
 {
     BattleState &s = m_state;
-    if (s.Vehicle(1).HP < 1 || s.Vehicle(2).HP < 1) {
+    if (s.Vehicle(kGunSlot).HP < 1 || s.Vehicle(kHullSlot).HP < 1) {
         Showall();
         rt::MsgBox(QStringLiteral("Вы проиграли битву!"));
         rt::End();
     }
-    if (s.Vehicle(3).HP < 1) {
+    if (s.Vehicle(kSideSlot).HP < 1) {
         // A destroyed slot never recovers, so this runs again at every later turn end.
         s.BaseDice = 2;
-        Image_tank(3).setVisible(false);
+        Image_tank(kSideSlot).setVisible(false);
         s.FinalPart = kFlagTrue;
         debug_txt(QStringLiteral("Финальная часть!!!"), 0);
     }
@@ -89,7 +67,7 @@ void Varnok::Reset()
         s.PartDie(k) = 0;
         rt::Shape &frame = Sh_Hull(k);
         frame.setVisible(false);
-        frame.setBorderColor(kFrameGreen);
+        frame.setBorderColor(kSlotFrameColour);
         s.PartSpent(k) = 0;
     }
     for (int16_t i = 1; i <= 4; ++i)

@@ -18,7 +18,7 @@ int16_t dieFromRandom(float r)
     return static_cast<int16_t>(face > 6 ? 6 : face);
 }
 
-int16_t dieRoll()
+int16_t rollDie()
 {
     return dieFromRandom(rt::Rnd());
 }

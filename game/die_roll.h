@@ -9,6 +9,6 @@ namespace game {
 int16_t dieFromRandom(float r);
 
 // A die roll 1 to 6 from the runtime's generator (Rnd), as every die of the game is rolled.
-int16_t dieRoll();
+int16_t rollDie();
 
 } // namespace game

@@ -1,9 +1,14 @@
 // What the enemy turn decides, carried out: a hit on a vehicle slot, a retreat into the back row,
-// the swap of two front cards with their dice, and the roll of the three enemy dice.
+// the swap of two front cards with their dice, the roll of the three enemy dice and the optional
+// opponent AI, which hands the dice out in the best of the six arrangements.
 
+#include "game/battle_terms.h"
 #include "game/varnok.h"
 
-#include "game/player_support.h"
+#include "game/battle_rules.h"
+#include "game/die_roll.h"
+#include "game/enemy_rules.h"
+#include "game/log_text.h"
 #include "platform/runtime/windowless_controls.h"
 
 #include <algorithm>
@@ -12,13 +17,10 @@
 
 namespace game {
 
-using player::livingEnemyAt;
-using player::logNumber;
-
 void Varnok::AttackE(int16_t pos, int16_t d, int16_t t, int16_t cub)
 {
     BattleState &s = m_state;
-    if ((pos == 2 && s.ShieldSlot2 != 0) || (pos == 3 && s.ShieldSlot3 != 0)) {
+    if ((pos == kHullSlot && s.ShieldSlot2 != 0) || (pos == kSideSlot && s.ShieldSlot3 != 0)) {
         debug_txt(QStringLiteral("Сработала защита!"), 0);
         return;
     }
@@ -30,7 +32,7 @@ void Varnok::AttackE(int16_t pos, int16_t d, int16_t t, int16_t cub)
             + QString::number(attacker.Pos) + QStringLiteral(") - ") + logNumber(d)
             + QStringLiteral(" урон в ") + slot.Name,
         0);
-    if (pos == 3 && slot.HP < 1) {
+    if (pos == kSideSlot && slot.HP < 1) {
         s.FinalPhase = kFlagTrue;
         debug_txt(QStringLiteral("Начинается финал!"), 0);
     }
@@ -40,37 +42,29 @@ void Varnok::AttackE(int16_t pos, int16_t d, int16_t t, int16_t cub)
 bool Varnok::Retreat_Enemy(int16_t i)
 {
     BattleState &s = m_state;
-    const int16_t e = s.EnemyAt(i);
-    if (s.EnemyCards(e).HP >= s.EnemyCards(e).MaxHP)
+    const int16_t k = retreatSource(s, i);
+    if (k == 0)
         return false;
+    const int16_t e = s.EnemyAt(i);
     const int16_t j = static_cast<int16_t>(i - 3);
-    const QString line
-        = QStringLiteral("Отступает с ") + logNumber(i) + QStringLiteral(" на ") + logNumber(j);
-    if (livingEnemyAt(s, j)) {
-        debug_txt(line, 0);
+    // The line names the cell straight behind even when the replacement comes from another back
+    // cell (kept on purpose).
+    debug_txt(QStringLiteral("Отступает с ") + logNumber(i) + QStringLiteral(" на ") + logNumber(j), 0);
+    if (k == j) {
         std::swap(s.EnemyAt(i), s.EnemyAt(j));
-        return true;
-    }
-    for (int16_t k = 1; k <= 3; ++k) {
-        if (!livingEnemyAt(s, k))
-            continue;
-        // The line names the cell straight behind even though the replacement comes from cell k
-        // (kept on purpose); a destroyed card that stood in cell j leaves the column.
-        debug_txt(line, 0);
+    } else {
+        // A destroyed card that stood in cell j leaves the column.
         s.EnemyAt(i) = s.EnemyAt(k);
         s.EnemyAt(j) = e;
         s.EnemyAt(k) = 0;
-        return true;
     }
-    return false;
+    return true;
 }
 
 void Varnok::Exchange(int16_t i, int16_t j)
 {
     BattleState &s = m_state;
-    if (s.FinalPart != 0)
-        return;
-    if (s.EnemyCards(s.EnemyAt(j)).HP < 1)
+    if (!exchangeAllowed(s, j))
         return;
     std::swap(s.EnemyAt(i), s.EnemyAt(j));
     std::swap(s.Dice(i - 3), s.Dice(j - 3));
@@ -84,18 +78,30 @@ void Varnok::Roll_and_Sort()
 {
     BattleState &s = m_state;
     for (int16_t k = 1; k <= 3; ++k)
-        s.Dice(k) = player::rollDie();
-    // Exchange passes until one pass swaps nothing; equal values never swap.
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        for (int16_t k = 2; k <= 3; ++k) {
-            if (s.Dice(k) < s.Dice(k - 1)) {
-                std::swap(s.Dice(k), s.Dice(k - 1));
-                swapped = true;
-            }
+        s.Dice(k) = rollDie();
+    sortEnemyDice(s);
+    Show_cubic_enemy();
+}
+
+void Varnok::AI()
+{
+    BattleState &s = m_state;
+    if (s.FewEnemies != 0 || s.AIEnabled == 0)
+        return;
+    int bestScore = 0;
+    int16_t best = 1;
+    for (int16_t r = 1; r <= 6; ++r) {
+        const int score = arrangementScore(s, r);
+        // Strictly better only: of equal scores the earlier row stands.
+        if (score > bestScore) {
+            bestScore = score;
+            best = r;
+            debug_txt(QStringLiteral("ИИ выбрал ") + logNumber(r) + QStringLiteral(" расклад. Score=")
+                    + logNumber(score),
+                0);
         }
     }
+    applyArrangement(s, best);
     Show_cubic_enemy();
 }
 

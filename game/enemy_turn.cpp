@@ -1,23 +1,20 @@
 // The enemy's turn: the header, the roll and the optional AI, then the front positions 4, 5, 6
 // act in turn on the token their die selects, each followed by the column upkeep and a pause.
 
+#include "game/battle_terms.h"
+#include "game/board_colours.h"
 #include "game/varnok.h"
 
-#include "game/face_tokens.h"
-#include "game/player_support.h"
+#include "game/enemy_rules.h"
+#include "game/log_text.h"
 #include "platform/runtime/windowless_controls.h"
 
 #include <array>
 
 namespace game {
 
-using player::logNumber;
-
 namespace {
 
-constexpr uint32_t kStatusRed = 0x000000FF;
-constexpr uint32_t kStatusInactiveBorder = 0x8000000B;
-constexpr int16_t kStaticObstacle = 4;
 constexpr int32_t kPositionPause = 1000;
 
 // Positions that have acted (or may no longer act) in this turn, indexed by column position 1
@@ -43,28 +40,26 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
 {
     BattleState &s = game.state();
     const int16_t die = s.Dice(p - 3);
-    const EnemyToken token = enemyFaceToken(s.EnemyFaces(e), die);
+    const EnemyToken token = frontToken(s, p);
     const EnemyCard &card = s.EnemyCards(e);
 
     switch (token.letter.unicode()) {
     case u'H':
         acted[p] = true;
-        game.AttackE(2, token.value, e, die);
+        game.AttackE(kHullSlot, token.value, e, die);
         break;
     case u'C':
         acted[p] = true;
-        game.AttackE(1, token.value, e, die);
+        game.AttackE(kGunSlot, token.value, e, die);
         break;
     case u'T':
         acted[p] = true;
-        game.AttackE(3, token.value, e, die);
+        game.AttackE(kSideSlot, token.value, e, die);
         break;
     case u'S': {
         acted[p] = true;
-        // Catalogue card 5 ("Пехота") alive in the front row doubles the hit, whatever this
-        // battle's column holds; its Pos is current since every position ends with a redraw.
-        const EnemyCard &infantry = s.EnemyCards(5);
-        game.AttackE(2, infantry.HP > 0 && infantry.Pos > 3 ? 2 : 1, e, die);
+        // The infantry card alive in the front row doubles the hit.
+        game.AttackE(kHullSlot, infantryInFront(s) ? 2 : 1, e, die);
         break;
     }
     case u'1':
@@ -74,24 +69,15 @@ bool actOnToken(Varnok &game, int16_t p, int16_t e, ActedMarks &acted)
         break;
     case u'L': {
         acted[p] = true;
-        bool applies = p == 5;
-        if (p == 6) {
-            const EnemyCard &left = s.EnemyCards(s.EnemyAt(5));
-            applies = left.HP > 0 && card.Type != kStaticObstacle && left.Type != kStaticObstacle;
-        }
-        if (applies) {
+        if (leftRotationApplies(s, p, card)) {
             game.Exchange(p, p - 1); // may refuse; the line is written all the same
             game.debug_txt(movementLine(die, card.Name, p, QStringLiteral("ротировался влево")), 0);
         }
         break;
     }
     case u'R': {
-        if (p == 6)
-            break;
-        const bool applies
-            = p == 4 || (card.Type != kStaticObstacle && s.EnemyCards(s.EnemyAt(6)).Type != kStaticObstacle);
-        if (!applies || s.EnemyCards(s.EnemyAt(p + 1)).HP <= 0)
-            break;
+        if (!rightRotationApplies(s, p, card))
+            break; // the position has not acted
         game.Exchange(p, p + 1);
         game.debug_txt(movementLine(die, card.Name, p, QStringLiteral("ротировался вправо")), 0);
         if (s.FinalPart != 0)
@@ -127,8 +113,8 @@ void Varnok::Enemy_Move()
     BattleState &s = m_state;
     debug_txt(QStringLiteral("  "), 0);
     debug_txt(QStringLiteral("Враги\r\n---------"), 0);
-    sleep(10, QStringLiteral("Ход врагов"));
-    LB_Mess().setForeColor(kStatusRed);
+    sleep(kStatusOnly, QStringLiteral("Ход врагов"));
+    LB_Mess().setForeColor(kStatusEnemyColour);
     Roll_and_Sort();
     AI();
     s.ChaosNext = kFlagFalse; // spent on the player turn just played
@@ -143,7 +129,7 @@ void Varnok::Enemy_Move()
             resolveAgain = actOnToken(*this, p, e, acted);
             // A static obstacle uses itself up by one point with each of its own actions.
             EnemyCard &card = s.EnemyCards(e);
-            if (card.Type == kStaticObstacle && card.HP > 0)
+            if (enemyType(card) == EnemyType::StaticObstacle && card.HP > 0)
                 --card.HP;
         }
         Test_Enemy();
@@ -153,9 +139,9 @@ void Varnok::Enemy_Move()
     }
 
     s.ShieldSlot2 = kFlagFalse; // the slot-3 shield stays up until the next "Ход"
-    s.UIMode = 1;
-    sleep(10, QStringLiteral("Ход игрока"));
-    LB_Mess().setForeColor(kStatusInactiveBorder);
+    setClickMode(s, ClickMode::PlacingDice);
+    sleep(kStatusOnly, QStringLiteral("Ход игрока"));
+    LB_Mess().setForeColor(kStatusIdleColour);
 }
 
 } // namespace game

@@ -8,9 +8,19 @@
 
 namespace game {
 
+FrmNewControls::FrmNewControls(rt::Form &form)
+    : side(form, QStringLiteral("Option1"))
+    , gun(form, QStringLiteral("Option2"))
+    , level(form, QStringLiteral("Option_level"))
+    , opponentAi(bindControl<rt::CheckBox>(form, QStringLiteral("Check_AI")))
+    , start(bindControl<rt::CommandButton>(form, QStringLiteral("Command1")))
+{
+}
+
 FRM_New::FRM_New(Varnok &game)
     : m_game(game)
     , m_form(std::make_unique<rt::Form>(kFrmNewDefinition))
+    , m_ui(*m_form)
 {
     m_form->on(
         QStringLiteral("Command1"), QStringLiteral("Click"), [this](rt::Event &) { Command1_Click(); });
@@ -50,29 +60,34 @@ void FRM_New::Form_QueryUnload(int &Cancel, rt::UnloadMode UnloadMode)
     m_form->hide();
 }
 
+FrmNewControls &FRM_New::ui()
+{
+    return m_ui.get();
+}
+
 rt::OptionButton &FRM_New::Option1(int16_t index)
 {
-    return m_form->option(QStringLiteral("Option1"), index);
+    return ui().side(index);
 }
 
 rt::OptionButton &FRM_New::Option2(int16_t index)
 {
-    return m_form->option(QStringLiteral("Option2"), index);
+    return ui().gun(index);
 }
 
 rt::OptionButton &FRM_New::Option_level(int16_t index)
 {
-    return m_form->option(QStringLiteral("Option_level"), index);
+    return ui().level(index);
 }
 
 rt::CheckBox &FRM_New::Check_AI()
 {
-    return m_form->checkBox(QStringLiteral("Check_AI"));
+    return ui().opponentAi;
 }
 
 rt::CommandButton &FRM_New::Command1()
 {
-    return m_form->button(QStringLiteral("Command1"));
+    return ui().start;
 }
 
 } // namespace game

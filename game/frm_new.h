@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/control_binding.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +16,18 @@ enum class UnloadMode : int;
 namespace game {
 
 class Varnok;
+
+// Every control of the new-game dialog, bound once after each load of its form.
+struct FrmNewControls
+{
+    explicit FrmNewControls(rt::Form &form);
+
+    ControlArray<rt::OptionButton> side; // Option1: 0 "Спонсоны", 1 "Десант"
+    ControlArray<rt::OptionButton> gun; // Option2: 0 "Пушка", 1 "Корвет"
+    ControlArray<rt::OptionButton> level; // Option_level: 0 "Легкая", 1 "Средняя", 2 "Ультра"
+    rt::CheckBox &opponentAi; // Check_AI
+    rt::CommandButton &start; // Command1, "Новая игра"
+};
 
 // The new-game dialog: the player's choices for the next battle (difficulty, opponent AI,
 // armament). Owned by the game window object for the life of the process; its form is loaded
@@ -42,10 +56,13 @@ public:
     rt::OptionButton &Option_level(int16_t index); // 0 "Легкая", 1 "Средняя", 2 "Ультра"
     rt::CheckBox &Check_AI();
     rt::CommandButton &Command1();
+    // Every control, bound after the current load (loads the dialog, unseen, when needed).
+    FrmNewControls &ui();
 
 private:
     Varnok &m_game; // not owned: the game window owns this dialog
     std::unique_ptr<rt::Form> m_form;
+    BoundControls<FrmNewControls> m_ui;
 };
 
 } // namespace game

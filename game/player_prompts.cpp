@@ -3,31 +3,19 @@
 // its prompt and waits, pumping events, until a click handler of the player's turn stores the
 // answer (PickedTarget or PickedDie) or ends the click mode it waits in.
 
-#include "game/player_support.h"
+#include "game/battle_rules.h"
+#include "game/battle_terms.h"
+#include "game/die_roll.h"
+#include "game/log_text.h"
 #include "game/varnok.h"
 
 #include "platform/runtime/form.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/windowless_controls.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace game {
-
-namespace {
-
-// Is there a shown die other than `trigger` that a die pick can be answered with? The trigger die
-// is disabled during the pick, so with no other die the wait could never end.
-bool otherShownDie(const BattleState &s, int16_t trigger)
-{
-    for (int i = 1; i <= s.DiceCount; ++i)
-        if (i != trigger)
-            return true;
-    return false;
-}
-
-} // namespace
 
 int16_t Varnok::Sub_Attack_mode(bool backline)
 {
@@ -39,7 +27,7 @@ int16_t Varnok::Sub_Attack_mode(bool backline)
     if (backline)
         Sh_Attack().setTop(Sh_Attack().top() - rowHeight);
     for (;;) {
-        sleep(10, QStringLiteral("Выберите врага для атаки"));
+        sleep(kStatusOnly, QStringLiteral("Выберите врага для атаки"));
         rt::waitWhile(*m_form, [&s] { return s.PickedTarget == 0; });
         const bool inRow = backline ? s.PickedTarget <= 3 : s.PickedTarget >= 4;
         if (inRow)
@@ -58,11 +46,11 @@ int16_t Varnok::Sub_Fix_mode()
     BattleState &s = m_state;
     do {
         s.PickedTarget = 0;
-        s.UIMode = 2;
+        setClickMode(s, ClickMode::SlotPick);
         rt::waitWhile(*m_form, [&s] { return s.PickedTarget == 0; });
         // A slot already repaired this turn is refused silently and the wait goes on.
     } while (s.PartSpent(s.PickedTarget));
-    s.UIMode = 0;
+    setClickMode(s, ClickMode::PickEnded);
     return s.PickedTarget;
 }
 
@@ -72,20 +60,14 @@ void Varnok::Change_mode()
     s.PickedTarget = 0;
     // The frame stays over the front row although either row may be picked.
     Sh_Attack().setVisible(true);
-    sleep(10, QStringLiteral("Выберите врага #1 для обмена"));
+    sleep(kStatusOnly, QStringLiteral("Выберите врага #1 для обмена"));
     rt::waitWhile(*m_form, [&s] { return s.PickedTarget == 0; });
     const int16_t p1 = s.PickedTarget;
     s.PickedTarget = 0;
-    sleep(10, QStringLiteral("Выберите врага #2 для обмена"));
+    sleep(kStatusOnly, QStringLiteral("Выберите врага #2 для обмена"));
     rt::waitWhile(*m_form, [&s] { return s.PickedTarget == 0; });
     const int16_t p2 = s.PickedTarget;
-    // Neighbours only (3 and 4 count: the end of the back row and the start of the front row);
-    // a mine field or an ambush never moves. Both picks are living cards by the click rules; the
-    // test keeps an empty cell from ever reaching the front row all the same.
-    const bool allowed = std::abs(p1 - p2) == 1 && player::livingEnemyAt(s, p1)
-        && player::livingEnemyAt(s, p2) && s.EnemyCards(s.EnemyAt(p1)).Type != 4
-        && s.EnemyCards(s.EnemyAt(p2)).Type != 4;
-    if (allowed)
+    if (swapAllowed(s, p1, p2))
         std::swap(s.EnemyAt(p1), s.EnemyAt(p2));
     else
         debug_txt(QStringLiteral("Обмен невозможен!"), 0);
@@ -97,17 +79,18 @@ void Varnok::Test_Reroll()
     BattleState &s = m_state;
 
     // A 6 on the sponsons: another die is rolled again.
-    const int16_t onSponsons = s.PartDie(3);
-    if (onSponsons != 0 && s.ChosenPart(3) == 3 && s.Dice(onSponsons) == 6 && otherShownDie(s, onSponsons)) {
-        sleep(10, QStringLiteral("Выберите куб для переброса"));
-        s.UIMode = 3;
+    const int16_t onSponsons = s.PartDie(kSideSlot);
+    if (onSponsons != 0 && s.ChosenPart(kSideSlot) == kSponsonsCard && s.Dice(onSponsons) == 6
+        && otherShownDie(s, onSponsons)) {
+        sleep(kStatusOnly, QStringLiteral("Выберите куб для переброса"));
+        setClickMode(s, ClickMode::DiePick);
         s.PickedDie = 0;
         Image_cubic(onSponsons).setEnabled(false);
         rt::waitWhile(*m_form, [&s] { return s.PickedDie == 0; });
-        const int16_t v = player::rollDie();
+        const int16_t v = rollDie();
         s.Dice(s.PickedDie) = v;
-        debug_txt(QStringLiteral("Выбран ") + player::logNumber(s.PickedDie)
-                + QStringLiteral(" кубик. Новое значение: ") + player::logNumber(v),
+        debug_txt(QStringLiteral("Выбран ") + logNumber(s.PickedDie)
+                + QStringLiteral(" кубик. Новое значение: ") + logNumber(v),
             0);
         Image_cubic(onSponsons).setEnabled(true);
         Showall();
@@ -115,19 +98,19 @@ void Varnok::Test_Reroll()
     Show_cubic();
 
     // A 2 on the hull: another die goes up or down by one.
-    const int16_t onHull = s.PartDie(2);
+    const int16_t onHull = s.PartDie(kHullSlot);
     if (onHull != 0 && s.Dice(onHull) == 2 && otherShownDie(s, onHull)) {
-        sleep(10, QStringLiteral("Выберите кубик для изменения"));
-        s.UIMode = 3;
+        sleep(kStatusOnly, QStringLiteral("Выберите кубик для изменения"));
+        setClickMode(s, ClickMode::DiePick);
         s.PickedDie = 0;
         Image_cubic(onHull).setEnabled(false);
         rt::waitWhile(*m_form, [&s] { return s.PickedDie == 0; });
-        sleep(10, QStringLiteral("Нажмите на + или -"));
+        sleep(kStatusOnly, QStringLiteral("Нажмите на + или -"));
         // The die click left mode 0. Mode 3 with a picked die is the step itself: the first press
         // of "-" or "+" changes the die by one (within 1 to 6) and sets mode 0, which ends it.
-        s.UIMode = 3;
-        rt::waitWhile(*m_form, [&s] { return s.UIMode == 3; });
-        debug_txt(QStringLiteral("Кубик ") + player::logNumber(s.Dice(s.PickedDie)), 0);
+        setClickMode(s, ClickMode::DiePick);
+        rt::waitWhile(*m_form, [&s] { return clickMode(s) == ClickMode::DiePick; });
+        debug_txt(QStringLiteral("Кубик ") + logNumber(s.Dice(s.PickedDie)), 0);
         Image_cubic(onHull).setEnabled(true);
         Showall();
     }

@@ -2,8 +2,9 @@
 // its die selects, in slot order, with the column kept playable after each slot; then the enemy
 // turn, the turn end and the next player turn. Also Attack, the player's hit on one enemy.
 
-#include "game/face_tokens.h"
-#include "game/player_support.h"
+#include "game/battle_rules.h"
+#include "game/battle_terms.h"
+#include "game/log_text.h"
 #include "game/varnok.h"
 
 #include "platform/runtime/windowed_controls.h"
@@ -12,14 +13,6 @@
 namespace game {
 
 namespace {
-
-using player::livingEnemyAt;
-using player::logNumber;
-
-bool livingInBackRow(const BattleState &s)
-{
-    return livingEnemyAt(s, 1) || livingEnemyAt(s, 2) || livingEnemyAt(s, 3);
-}
 
 // The repair token: d1 points on the acting slot k, or d2 points on another slot of the same Kind
 // chosen by the player (d2 0: no choice, the acting slot).
@@ -31,7 +24,7 @@ void repair(Varnok &w, int16_t k, int16_t d1, int16_t d2)
     if (d2 != 0) {
         amount = 0;
         while (amount == 0) {
-            w.sleep(10, QStringLiteral("Карта для ремонта"));
+            w.sleep(kStatusOnly, QStringLiteral("Карта для ремонта"));
             target = w.Sub_Fix_mode();
             if (target == k)
                 amount = d1;
@@ -53,7 +46,7 @@ void repair(Varnok &w, int16_t k, int16_t d1, int16_t d2)
     card.HP = static_cast<int16_t>(card.HP + amount);
     if (card.HP > card.MaxHP)
         card.HP = card.MaxHP;
-    w.debug_txt(card.Name + QStringLiteral(" отремонтирован на ") + logNumber(amount), 10);
+    w.debug_txt(card.Name + QStringLiteral(" отремонтирован на ") + logNumber(amount), kLogAndPause);
 }
 
 // What slot k does with the token its die selects.
@@ -90,14 +83,14 @@ void actOnToken(Varnok &w, int16_t k, const PartToken &token)
         w.debug_txt(QStringLiteral("Потери -1"), 0);
     } else if (letter == u'4') {
         s.AdrenalineNext = kFlagTrue;
-        w.debug_txt(QStringLiteral("Андреналин на следующий ход!"), 10);
+        w.debug_txt(QStringLiteral("Андреналин на следующий ход!"), kLogAndPause);
     } else if (letter == u'H') {
         // Slot 1 has no shield: there the token only writes its line.
-        if (k == 2)
+        if (k == kHullSlot)
             s.ShieldSlot2 = kFlagTrue;
-        else if (k == 3)
+        else if (k == kSideSlot)
             s.ShieldSlot3 = kFlagTrue;
-        w.debug_txt(QStringLiteral("Защита на следующий ход!"), 10);
+        w.debug_txt(QStringLiteral("Защита на следующий ход!"), kLogAndPause);
     } else if (letter == u'W') {
         w.Change_mode();
     } else if (letter == u'F') {
@@ -130,7 +123,7 @@ void Varnok::Command1_Click()
         const int16_t die = s.PartDie(k);
         if (die != 0 && !s.PartSpent(k)) {
             Sh_Hull(k).setVisible(true);
-            actOnToken(*this, k, partFaceToken(s.VehicleFaces(k), s.Dice(die)));
+            actOnToken(*this, k, slotToken(s, k));
         }
         Sh_Hull(k).setVisible(false);
         Test_Enemy();
@@ -145,25 +138,13 @@ void Varnok::Command1_Click()
 void Varnok::Attack(int16_t pos, int16_t d1, int16_t d2, int16_t t)
 {
     BattleState &s = m_state;
-    if (s.FinalPart) {
-        for (int16_t p = 4; p <= 6; ++p) {
-            if (livingEnemyAt(s, p)) {
-                pos = p;
-                break;
-            }
-        }
-    }
+    pos = attackTarget(s, pos);
     const int16_t e = s.EnemyAt(pos);
     if (e == 0)
         return; // an empty back cell: nothing stands there to hit
     EnemyCard &enemy = s.EnemyCards(e);
-    int16_t damage = 0;
-    if (enemy.Type == 1)
-        damage = d1;
-    else if (enemy.Type == 2 || enemy.Type == 3)
-        damage = d2;
-    // Mine fields and ambushes (Type 4) take no damage from the player. No lower bound: a fixed
-    // shot at a destroyed card left in a front cell lowers its HP further.
+    // No lower bound: a fixed shot at a destroyed card left in a front cell lowers its HP further.
+    const int16_t damage = damageFor(enemyType(enemy), d1, d2);
     enemy.HP = static_cast<int16_t>(enemy.HP - damage);
     debug_txt(s.Vehicle(t).Name + QStringLiteral(" наносит урон ") + enemy.Name + QStringLiteral(" :")
         + logNumber(damage));

@@ -2,6 +2,8 @@
 // catalogues, the player's choices from the new-game dialog, the drawn column, full hit points,
 // the enemy's possible opening move, the first player turn and the difficulty title.
 
+#include "game/battle_terms.h"
+#include "game/board_colours.h"
 #include "game/varnok.h"
 
 #include "game/catalogues.h"
@@ -15,22 +17,24 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kStatusInactiveBorder = 0x8000000B;
-
-// The game object whose set-up is running, or null. There is one game window per process; a
-// file-local pointer keeps the flag out of the window's header. A set-up cancelled by a new game
-// unwinds its guard too, so the flag never outlives the set-up that raised it.
-const Varnok *g_settingUp = nullptr;
-
+// Raises the game window's set-up flag for the life of one set-up. A set-up cancelled by a new
+// game unwinds its guard too, so the flag never outlives the set-up that raised it.
 class SetupRunningGuard
 {
 public:
-    explicit SetupRunningGuard(const Varnok *game) { g_settingUp = game; }
+    explicit SetupRunningGuard(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     // Clears rather than restores: a stale set-up that unwinds only after a newer one has run
     // (nested inside its last pump) must not leave the flag raised.
-    ~SetupRunningGuard() { g_settingUp = nullptr; }
+    ~SetupRunningGuard() { m_flag = false; }
     SetupRunningGuard(const SetupRunningGuard &) = delete;
     SetupRunningGuard &operator=(const SetupRunningGuard &) = delete;
+
+private:
+    bool &m_flag; // the game window's
 };
 
 // The difficulty as the title shows it: 7 significant digits, trailing zeros dropped, one
@@ -55,16 +59,11 @@ int16_t levelOffset(FRM_New &dialog)
 
 } // namespace
 
-bool Varnok::setupRunning() const
-{
-    return g_settingUp == this;
-}
-
 void Varnok::Form_Activate()
 {
     // The turn buttons ignore presses until the first player turn is prepared: the opening move
     // pumps events while "Бросить" and "Ход" still have their enabled state of the definition.
-    SetupRunningGuard running(this);
+    SetupRunningGuard running(m_settingUp);
     BattleState &s = m_state;
 
     s.clear();
@@ -74,25 +73,25 @@ void Varnok::Form_Activate()
     fillEnemyCatalogue(s);
     fillArrangements(s);
 
-    s.ChosenPart(1) = 1;
-    s.ChosenPart(2) = 2;
-    s.ChosenPart(3) = 3;
+    s.ChosenPart(kGunSlot) = kCannonCard;
+    s.ChosenPart(kHullSlot) = kHullCard;
+    s.ChosenPart(kSideSlot) = kSponsonsCard;
     if (m_frmNew.Option2(1).value())
-        s.ChosenPart(1) = 5;
+        s.ChosenPart(kGunSlot) = kCorvetteCard;
     if (m_frmNew.Option1(1).value())
-        s.ChosenPart(3) = 4;
+        s.ChosenPart(kSideSlot) = kLandingCard;
     for (int16_t k = 1; k <= 3; ++k)
         s.Vehicle(k) = s.PartCards(s.ChosenPart(k));
     for (int16_t k = 1; k <= 3; ++k)
         s.VehicleFaces(k) = s.PartFaces(s.ChosenPart(k));
     // Both copies are made whatever the choice; with the default cards a slot gets its own
     // picture again. Slot 2 always keeps its own.
-    copyTankPicture(s.ChosenPart(1), 1);
-    copyTankPicture(s.ChosenPart(3), 3);
+    copyTankPicture(s.ChosenPart(kGunSlot), kGunSlot);
+    copyTankPicture(s.ChosenPart(kSideSlot), kSideSlot);
 
     s.SelectedDie = 0;
     s.PickedTarget = 0;
-    s.UIMode = 1;
+    setClickMode(s, ClickMode::PlacingDice);
     s.FinalPart = kFlagFalse;
     s.FewEnemies = kFlagFalse;
     if (m_frmNew.Check_AI().value() == 1) {
@@ -107,15 +106,14 @@ void Varnok::Form_Activate()
     for (int16_t i = 1; i <= 6; ++i) {
         int16_t card = 0;
         do {
-            card = static_cast<int16_t>(dieFromRandom(rt::Rnd()) - 1 + offset);
+            card = static_cast<int16_t>(rollDie() - 1 + offset);
         } while (s.EnemyCards(card).Pos != 0);
         difficulty = s.EnemyCards(card).Weight + difficulty;
         s.EnemyCards(card).Pos = i;
         s.EnemyAt(i) = card;
 
-        if (!m_form->hasControl(QStringLiteral("LbPos"), i))
-            m_form->loadMember(QStringLiteral("LbPos"), i);
-        rt::Label &position = LbPos(i);
+        ControlArray<rt::Label> &positions = ui().positions;
+        rt::Label &position = positions.has(i) ? positions(i) : positions.loadMember(i);
         position.setVisible(true);
         position.setCaption(QString::number(i));
     }
@@ -136,7 +134,7 @@ void Varnok::Form_Activate()
 
     PreparePlayer();
     Showall();
-    LB_Mess().setForeColor(kStatusInactiveBorder);
+    LB_Mess().setForeColor(kStatusIdleColour);
     m_form->setCaption(QStringLiteral("Varnok Trundeck - Сложность:") + difficultyText(difficulty));
 }
 

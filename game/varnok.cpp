@@ -1,5 +1,6 @@
 #include "game/varnok.h"
 
+#include "alpha_image/alpha_image.h"
 #include "game/window_paths.h"
 #include "platform/picclip/picture_clip_control.h"
 #include "platform/runtime/form.h"
@@ -22,6 +23,7 @@ QString str(const char *latin1)
 
 Varnok::Varnok()
     : m_form(std::make_unique<rt::Form>(kVarnokDefinition))
+    , m_ui(*m_form)
     , m_frmNew(*this)
 {
     registerControlClasses();
@@ -126,134 +128,139 @@ void Varnok::exitProgram()
 
 // ---- controls ----
 
+VarnokControls &Varnok::ui()
+{
+    return m_ui.get();
+}
+
 rt::CommandButton &Varnok::Command1()
 {
-    return m_form->button(str("Command1"));
+    return ui().go;
 }
 
 rt::CommandButton &Varnok::Command2()
 {
-    return m_form->button(str("Command2"));
+    return ui().roll;
 }
 
 rt::CommandButton &Varnok::CMD_plus_minus(int16_t index)
 {
-    return m_form->button(str("CMD_plus_minus"), index);
+    return ui().plusMinus(index);
 }
 
 rt::TimerControl &Varnok::Timer1()
 {
-    return m_form->timer(str("Timer1"));
+    return ui().timer;
 }
 
 platform::picclip::PictureClipControl &Varnok::PictureClip1()
 {
-    return m_form->get<platform::picclip::PictureClipControl>(str("PictureClip1"));
+    return ui().dieSheet;
 }
 
 rt::Frame &Varnok::Frame1()
 {
-    return m_form->frame(str("Frame1"));
+    return ui().helpFrame;
 }
 
 rt::CommandButton &Varnok::frame1Close()
 {
-    return m_form->button(str("frame1Close"));
+    return ui().helpClose;
 }
 
 rt::ImageBox &Varnok::Image2()
 {
-    return m_form->image(str("Image2"));
+    return ui().helpLegend;
 }
 
 rt::TextBox &Varnok::TXT_Debug()
 {
-    return m_form->textBox(str("TXT_Debug"));
+    return ui().log;
 }
 
 rt::Label &Varnok::Label1()
 {
-    return m_form->label(str("Label1"));
+    return ui().diceCount;
 }
 
 rt::Label &Varnok::Label2()
 {
-    return m_form->label(str("Label2"));
+    return ui().clickMode;
 }
 
 rt::ImageBox &Varnok::ImageEnemy(int16_t n)
 {
-    return m_form->image(str("ImageEnemy"), n);
+    return ui().enemyCards(n);
 }
 
 rt::Label &Varnok::LbPos(int16_t p)
 {
-    return m_form->label(str("LbPos"), p);
+    return ui().positions(p);
 }
 
 rt::WindowlessControl &Varnok::iExpl()
 {
-    return m_form->windowless(str("iExpl"));
+    return ui().explosion;
 }
 
 rt::ImageBox &Varnok::Image_cubic_enemy(int16_t k)
 {
-    return m_form->image(str("Image_cubic_enemy"), k);
+    return ui().enemyDice(k);
 }
 
 rt::Shape &Varnok::XYCubic()
 {
-    return m_form->shape(str("XYCubic"));
+    return ui().freeDiceAnchor;
 }
 
 rt::ImageBox &Varnok::Image1()
 {
-    return m_form->image(str("Image1"));
+    return ui().title;
 }
 
 rt::Shape &Varnok::Sh_Attack()
 {
-    return m_form->shape(str("Sh_Attack"));
+    return ui().attackFrame;
 }
 
 rt::Label &Varnok::LB_Enemy_D(int16_t p)
 {
-    return m_form->label(str("LB_Enemy_D"), p);
+    return ui().enemyHp(p);
 }
 
 rt::Shape &Varnok::Sh_Hull(int16_t k)
 {
-    return m_form->shape(str("Sh_Hull"), k);
+    return ui().slotFrames(k);
 }
 
 rt::Label &Varnok::LB_Mess()
 {
-    return m_form->label(str("LB_Mess"));
+    return ui().status;
 }
 
 rt::ImageBox &Varnok::Image_cubic(int16_t i)
 {
-    return m_form->image(str("Image_cubic"), i);
+    return ui().dice(i);
 }
 
 rt::Label &Varnok::LB_Tank_D(int16_t k)
 {
-    return m_form->label(str("LB_Tank_D"), k);
+    return ui().slotHp(k);
 }
 
 rt::Shape &Varnok::Sh_fix()
 {
-    return m_form->shape(str("Sh_fix"));
+    return ui().fixFrame;
 }
 
 rt::Label &Varnok::LB_Cubic(int16_t i)
 {
-    return m_form->label(str("LB_Cubic"), i);
+    return ui().dieSquares(i);
 }
 
 rt::WindowlessControl &Varnok::Image_tank(int16_t k)
 {
-    return m_form->windowless(str("Image_tank"), k);
+    return ui().vehicleSlots(k);
 }
 
 rt::MenuItem &Varnok::menuItem(const QString &name, int16_t index)

@@ -2,43 +2,20 @@
 
 #include "game/battle_state.h"
 #include "game/frm_new.h"
+#include "game/varnok_controls.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-namespace rt {
-class CheckBox;
-class CommandButton;
-class Control;
-class Form;
-class Frame;
-class ImageBox;
-class Label;
-class MenuItem;
-class Shape;
-class TextBox;
-class TimerControl;
-class WindowlessControl;
-enum class UnloadMode : int;
-} // namespace rt
-
-class AlphaImage;
-
-namespace platform::picclip {
-class PictureClipControl;
-}
+// The control classes are declared by game/varnok_controls.h.
 
 namespace game {
 
 // Registers the user-control classes the window definitions hold (the picture control and the
-// picture-clip component) and installs the picture-object resolver. The game window's
-// constructor calls it; repeating it is harmless.
+// picture-clip component) and lets the runtime's image boxes show the platform's picture objects
+// (the die faces). The game window's constructor calls it; repeating it is harmless.
 void registerControlClasses();
-
-// Lets the runtime's image boxes show the platform's picture objects (the die faces). Called by
-// the game window's constructor; repeating it is harmless.
-void installPictureObjectResolver();
 
 // The game window: the battle state of the running battle and the window that shows it.
 //
@@ -98,7 +75,9 @@ public:
     void Show_cubic_enemy();
 
     // ---- battle set-up ----
-    // (Form_Activate above.)
+    // (Form_Activate above.) True while the set-up runs (its opening move and first preparation
+    // pump events).
+    bool setupRunning() const { return m_settingUp; }
 
     // ---- player turn: preparation, roll, placement ----
     void PreparePlayer();
@@ -133,6 +112,8 @@ public:
     void AI();
 
     // ---- controls of the game window (the window is loaded on first use) ----
+    // Every control, bound after the current load (loads the window, hidden, when it is closed).
+    VarnokControls &ui();
     rt::CommandButton &Command1();
     rt::CommandButton &Command2();
     rt::CommandButton &CMD_plus_minus(int16_t index);
@@ -163,10 +144,9 @@ public:
     rt::MenuItem &menuItem(const QString &name, int16_t index);
 
     // ---- picture-control helpers (the control's automation members) ----
-    // The picture-control instance of Image_tank(k) or iExpl; nullptr while the class is not
-    // registered and a placeholder stands in.
+    // The picture-control instance of Image_tank(k); never null (the constructor registers the
+    // class, and the binding checks every instance's kind).
     AlphaImage *tankImage(int16_t k);
-    AlphaImage *explosionImage();
     // Picture of Image_tank(to) = Picture of Image_tank(from), the same picture object.
     void copyTankPicture(int16_t from, int16_t to);
     // Opacity of Image_tank(k), 0 to 1.
@@ -183,14 +163,12 @@ private:
     void armTimer1(int32_t t);
     void waitForTimer1();
 
+    // Raised while the battle set-up runs; see SetupRunningGuard in setup.cpp.
+    bool m_settingUp = false;
     BattleState m_state;
     std::unique_ptr<rt::Form> m_form;
+    BoundControls<VarnokControls> m_ui;
     FRM_New m_frmNew;
-
-    // ---- battle rules ----
-public:
-    // True while the battle set-up runs (its opening move and first preparation pump events).
-    bool setupRunning() const;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 // Drawing the board from the battle state: every call sets places, captions, colours, pictures
 // and visibility of existing controls; nothing is painted here directly.
 
+#include "game/board_colours.h"
 #include "game/varnok.h"
 
 #include "platform/runtime/form.h"
@@ -17,9 +18,6 @@ constexpr double kPosLabelDx = 15, kPosLabelDy = 7;
 constexpr float kPlacedDieDx = 10, kPlacedDieDy = 40;
 constexpr double kFreeDieSpacing = 45;
 constexpr double kSquareOffset = 5, kSquareSize = 39;
-
-constexpr uint32_t kShieldUp = 0x0000FFFF; // yellow
-constexpr uint32_t kShieldDown = 0x0000FF00; // green
 
 QString number(int value)
 {
@@ -83,7 +81,7 @@ void Varnok::Showall()
         const bool up = shields[k - 2] != 0;
         rt::Shape &frame = Sh_Hull(k);
         frame.setVisible(up);
-        frame.setBorderColor(up ? kShieldUp : kShieldDown);
+        frame.setBorderColor(up ? kShieldFrameColour : kSlotFrameColour);
     }
 
     Label2().setCaption(number(m_state.UIMode));

@@ -14,16 +14,11 @@
 
 namespace game {
 
-void registerControlClasses()
-{
-    platform::picclip::registerPictureClipClass();
-    AlphaImage::registerClass();
-    installPictureObjectResolver();
-}
+namespace {
 
+// Image boxes take the platform's picture objects: show the picture's pixels.
 void installPictureObjectResolver()
 {
-    // Image boxes take the platform's picture objects: show the picture's pixels.
     rt::setPictureResolver([](const QVariant &value) -> std::optional<QImage> {
         if (value.metaType() != QMetaType::fromType<platform::picture::StdPicturePtr>())
             return std::nullopt;
@@ -32,40 +27,39 @@ void installPictureObjectResolver()
     });
 }
 
-AlphaImage *Varnok::tankImage(int16_t k)
+} // namespace
+
+void registerControlClasses()
 {
-    return dynamic_cast<AlphaImage *>(&Image_tank(k));
+    platform::picclip::registerPictureClipClass();
+    AlphaImage::registerClass();
+    installPictureObjectResolver();
 }
 
-AlphaImage *Varnok::explosionImage()
+AlphaImage *Varnok::tankImage(int16_t k)
 {
-    return dynamic_cast<AlphaImage *>(&iExpl());
+    return &ui().vehicleSlots(k);
 }
 
 void Varnok::copyTankPicture(int16_t from, int16_t to)
 {
-    AlphaImage *source = tankImage(from);
-    AlphaImage *target = tankImage(to);
-    if (source && target)
-        target->setPicture(source->Picture()); // the same picture object, by reference
+    // The same picture object, by reference.
+    ui().vehicleSlots(to).setPicture(ui().vehicleSlots(from).Picture());
 }
 
 void Varnok::setTankOpacity(int16_t k, float opacity)
 {
-    if (AlphaImage *slot = tankImage(k))
-        slot->setOpacity(opacity);
+    ui().vehicleSlots(k).setOpacity(opacity);
 }
 
 float Varnok::tankOpacity(int16_t k)
 {
-    if (AlphaImage *slot = tankImage(k))
-        return slot->Opacity();
-    return 1.0f;
+    return ui().vehicleSlots(k).Opacity();
 }
 
 void Varnok::setDiePicture(rt::ImageBox &die, int16_t v)
 {
-    die.setPicture(QVariant::fromValue(PictureClip1().GraphicCell(int16_t(v - 1))));
+    die.setPicture(QVariant::fromValue(ui().dieSheet.GraphicCell(int16_t(v - 1))));
 }
 
 } // namespace game

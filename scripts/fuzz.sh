@@ -43,17 +43,24 @@ for target in $targets; do
   rm -f "$work/artifacts"/*
   log=$work/last.log
   echo "=== $target: ${seconds} s"
+  # The words of the formats: Qt's readers and parsers are not instrumented, so libFuzzer cannot
+  # learn their magic numbers by itself.
+  dict=()
+  case $target in
+    fuzz_alpha_image_load_array | fuzz_imaging_decoder) dict=(-dict=fuzz/dicts/pictures.dict) ;;
+    fuzz_window_definition) dict=(-dict=fuzz/dicts/window_definition.dict) ;;
+  esac
   status=0
   # The corpus folder first: new inputs go there; the generated seeds are read as well.
   "$out/$target" "$work/corpus" "$out/corpus/$target" -max_total_time="$seconds" -timeout=25 \
       -rss_limit_mb=2560 -malloc_limit_mb=1024 -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$work/artifacts/" >"$log" 2>&1 || status=$?
+      -artifact_prefix="$work/artifacts/" "${dict[@]}" >"$log" 2>&1 || status=$?
   # The report from its first line on, or the last status lines. The image libraries print every
   # complaint about a bad file; they would bury it.
   grep -v -e '^libpng ' -e '^Corrupt JPEG' -e '^Premature end of JPEG' -e '^Warning: unknown JFIF' "$log" \
     | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)|NEW_FUNC|# Uses:|ecommended dictionary' >"$log.short" || true
   first=$(grep -n -m1 -E 'contract broken|runtime error|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)' \
-            "$log.short" | cut -d: -f1)
+            "$log.short" | cut -d: -f1 || true)
   if [ -n "$first" ]; then tail -n +"$first" "$log.short"; else tail -n 12 "$log.short"; fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)

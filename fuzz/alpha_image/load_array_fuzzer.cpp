@@ -16,7 +16,6 @@
 
 #include <QSize>
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 using platform::SafeByteArray;

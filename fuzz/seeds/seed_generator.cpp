@@ -17,6 +17,8 @@ namespace {
 // Small definitions that reach the parts of the format the game's windows do not.
 const char *const kDefinitions[] = {
     "form Tiny\n  client = 120, 80\n  scalemode = pixels\n",
+    "# the widest client area a 32-bit pixel count holds\n"
+    "form Wide\n  client = 2147483647, 1\n  scalemode = pixels\n",
     "# every kind, in twips\n"
     "form Kinds\n  caption = \"Kinds \\\"all\\\"\"\n  client = 4800, 3600\n  scalemode = twips\n"
     "  backcolor = &H00C0C0C0&\n  font = \"MS Sans Serif\", 8.25, bold, italic, charset 204\n"

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 
 namespace platform::graphics {
 
@@ -125,6 +127,13 @@ bool liveDC(HDC hdc)
     return DeviceContext::isLive(hdc);
 }
 
+bool fitsInt(std::initializer_list<int64_t> values)
+{
+    return std::all_of(values.begin(), values.end(), [](int64_t value) {
+        return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    });
+}
+
 // The source rectangle in user coordinates, or an empty image when it leaves the surface.
 QImage sourceRect(DeviceContext &src, int x, int y, int width, int height)
 {
@@ -176,23 +185,27 @@ bool StretchBlt(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
         return false;
     if (width == 0 || height == 0)
         return true;
-    // A mirrored source is the same as a mirrored destination.
-    if (wSrc < 0) {
-        xSrc += wSrc;
-        wSrc = -wSrc;
-        x += width;
-        width = -width;
+    // A mirrored source is the same as a mirrored destination. Turned in 64 bits: a corner plus
+    // a negative extent, or a negated extent, can leave the int range, and is then refused.
+    int64_t sx = xSrc, sy = ySrc, sw = wSrc, sh = hSrc, dx = x, dy = y, dw = width, dh = height;
+    if (sw < 0) {
+        sx += sw;
+        sw = -sw;
+        dx += dw;
+        dw = -dw;
     }
-    if (hSrc < 0) {
-        ySrc += hSrc;
-        hSrc = -hSrc;
-        y += height;
-        height = -height;
+    if (sh < 0) {
+        sy += sh;
+        sh = -sh;
+        dy += dh;
+        dh = -dh;
     }
-    const QImage source = sourceRect(*src, xSrc, ySrc, wSrc, hSrc);
+    if (!fitsInt({ sx, sy, sw, sh, dx, dy, dw, dh }))
+        return false;
+    const QImage source = sourceRect(*src, int(sx), int(sy), int(sw), int(sh));
     if (source.isNull())
         return false;
-    detail::gdiCopy(*dst, source, x, y, width, height);
+    detail::gdiCopy(*dst, source, int(dx), int(dy), int(dw), int(dh));
     return true;
 }
 

@@ -325,12 +325,15 @@ GpStatus GdipBitmapLockBits(
     if (!Bitmap::isLive(bitmap) || lockedData == nullptr || !supported(format)
         || (flags & (ImageLockModeRead | ImageLockModeWrite)) == 0 || (flags & ~uint32_t(7)) != 0)
         return GpStatus::InvalidParameter;
-    const QRect area = rect == nullptr ? QRect(0, 0, bitmap->width(), bitmap->height())
-                                       : QRect(rect->X, rect->Y, rect->Width, rect->Height);
-    if (area.width() <= 0 || area.height() <= 0 || area.left() < 0 || area.top() < 0
-        || int64_t(area.left()) + area.width() > bitmap->width()
-        || int64_t(area.top()) + area.height() > bitmap->height())
+    // The caller's rectangle is checked before a QRect is made of it: its right edge is computed
+    // in int and would overflow for a corner and extent near the 32-bit limits.
+    const GpRect whole { 0, 0, bitmap->width(), bitmap->height() };
+    const GpRect &wanted = rect == nullptr ? whole : *rect;
+    if (wanted.Width <= 0 || wanted.Height <= 0 || wanted.X < 0 || wanted.Y < 0
+        || int64_t(wanted.X) + wanted.Width > bitmap->width()
+        || int64_t(wanted.Y) + wanted.Height > bitmap->height())
         return GpStatus::InvalidParameter;
+    const QRect area(wanted.X, wanted.Y, wanted.Width, wanted.Height);
     if (bitmap->isLocked())
         return GpStatus::WrongState;
     const bool user = (flags & ImageLockModeUserInputBuf) != 0;

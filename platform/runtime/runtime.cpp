@@ -230,22 +230,4 @@ QString appTitle()
     return state().appTitle;
 }
 
-int MsgBox(const QString &text)
-{
-    auto &s = state();
-    if (s.ending)
-        throw WaitCancelled(WaitCancelled::Reason::ProgramEnd);
-    if (s.msgBoxAnswerer)
-        return s.msgBoxAnswerer(text, s.appTitle);
-    if (s.testMode)
-        qFatal("rt: MsgBox(\"%s\") in test mode without an answerer", qPrintable(text));
-    QMessageBox box(QMessageBox::NoIcon, s.appTitle, text, QMessageBox::Ok, QApplication::activeWindow());
-    s.openBox = &box;
-    box.exec();
-    s.openBox = nullptr;
-    if (s.ending)
-        throw WaitCancelled(WaitCancelled::Reason::ProgramEnd);
-    return vbOK;
-}
-
 } // namespace rt

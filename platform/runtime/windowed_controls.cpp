@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -170,6 +171,21 @@ protected:
         }
     }
 
+    // On the desktop Return (or the keypad's Enter) presses the focused command button at once,
+    // as Space does on its release; Qt's push buttons take Return only inside dialogs. A held key
+    // presses once: its auto-repeats are swallowed, as Space's are.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enterKey || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (!event->isAutoRepeat())
+            click(); // nothing while disabled
+    }
+
 private:
     CommandButton *m_owner; // owns this widget
 };
@@ -249,10 +265,34 @@ void CommandButton::copyPropertiesTo(Control &target) const
 
 // ---- TextBox ----
 
+namespace {
+
+// The desktop's multi-line text box: Tab and Shift+Tab move the focus on along the window's tab
+// order instead of typing, and Ctrl+Tab types the tab character. Return still starts a new line.
+class TextBoxWidget : public QPlainTextEdit
+{
+public:
+    TextBoxWidget() { setTabChangesFocus(true); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Qt's editors refuse text typed with Ctrl held, the tab included.
+        if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier && !isReadOnly()) {
+            insertPlainText(QStringLiteral("\t"));
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
 TextBox::TextBox(Form &form, Frame *container, const QString &name, int index)
     : WindowedControl(ControlKind::TextBox, form, container, name, index)
 {
-    auto *e = new QPlainTextEdit;
+    auto *e = new TextBoxWidget;
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setFrameShape(QFrame::Box);

@@ -49,7 +49,8 @@ private:
 };
 
 // A push button; "graphical" buttons draw their face picture (stretched or tiled) on the back
-// colour behind the caption. Raises Click.
+// colour behind the caption. Raises Click: on a mouse click, and when it has the focus, on Space
+// and on Return or the keypad's Enter.
 class CommandButton : public WindowedControl
 {
 public:
@@ -77,7 +78,8 @@ private:
 };
 
 // A multi-line, editable text box without scroll bars. Text keeps the CR LF line ends it was
-// given; an edit by the player is read back with CR LF.
+// given; an edit by the player is read back with CR LF. Tab and Shift+Tab move the focus on,
+// Ctrl+Tab types a tab, Return a new line.
 class TextBox : public WindowedControl
 {
 public:

@@ -10,35 +10,12 @@ namespace platform::usercontrol {
 
 namespace {
 
-bool isNumericType(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A saved value read as a number the way the platform coerces it; nullopt when it is no number.
 std::optional<double> numberOf(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1.0 : 0.0;
-    if (isNumericType(value))
+    if (rt::isNumericVariant(value))
         return value.toDouble();
     if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
         return std::nullopt;
@@ -75,82 +52,7 @@ double requireNumber(const QVariant &value)
     return *number;
 }
 
-// A QVariant holding a picture object reference that refers to nothing.
-bool isNullPicture(const QVariant &value)
-{
-    return value.metaType() == QMetaType::fromType<picture::StdPicturePtr>()
-        && !value.value<picture::StdPicturePtr>();
-}
-
 } // namespace
-
-QVariant PropertyBag::ReadProperty(const QString &name, const QVariant &defaultValue) const
-{
-    const qsizetype at = indexOf(name);
-    if (at < 0)
-        return defaultValue;
-    const Entry &entry = m_entries.at(size_t(at));
-    if (entry.error)
-        throw *entry.error;
-    return entry.value;
-}
-
-void PropertyBag::writeUnreadable(const QString &name, const PlatformError &error)
-{
-    const qsizetype at = indexOf(name);
-    if (at >= 0)
-        m_entries[size_t(at)] = Entry { m_entries[size_t(at)].key, QVariant(), error };
-    else
-        m_entries.push_back(Entry { name, QVariant(), error });
-}
-
-void PropertyBag::WriteProperty(const QString &name, const QVariant &value, const QVariant &defaultValue)
-{
-    const qsizetype at = indexOf(name);
-    if (equalsDefault(value, defaultValue)) {
-        if (at >= 0)
-            m_entries.erase(m_entries.begin() + at);
-        return;
-    }
-    if (at >= 0)
-        m_entries[size_t(at)] = Entry { m_entries[size_t(at)].key, value, std::nullopt };
-    else
-        m_entries.push_back(Entry { name, value, std::nullopt });
-}
-
-QStringList PropertyBag::keys() const
-{
-    QStringList result;
-    result.reserve(m_entries.size());
-    for (const auto &entry : m_entries)
-        result.append(entry.key);
-    return result;
-}
-
-bool PropertyBag::equalsDefault(const QVariant &value, const QVariant &defaultValue)
-{
-    if (!defaultValue.isValid())
-        return !value.isValid() || isNullPicture(value);
-    if (!value.isValid())
-        return false;
-    if (isNumericType(value) && isNumericType(defaultValue))
-        return value.toDouble() == defaultValue.toDouble();
-    if (value.metaType() == QMetaType::fromType<picture::StdPicturePtr>()) {
-        // pictures compare by identity; QVariant cannot compare a type without operator== itself
-        return defaultValue.metaType() == value.metaType()
-            && value.value<picture::StdPicturePtr>() == defaultValue.value<picture::StdPicturePtr>();
-    }
-    return value == defaultValue;
-}
-
-qsizetype PropertyBag::indexOf(const QString &name) const
-{
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].key.compare(name, Qt::CaseInsensitive) == 0)
-            return qsizetype(i);
-    }
-    return -1;
-}
 
 int16_t variantToBoolean(const QVariant &value)
 {

@@ -421,30 +421,25 @@ void UserControl::readProperties(const rt::PropertyBag &bag)
                 InitProperties();
                 return;
             }
-            PropertyBag converted = convertBag(bag);
-            ReadProperties(converted);
+            PropertyBag loaded = withPicturesLoaded(bag);
+            ReadProperties(loaded);
         },
         name() + QStringLiteral(" ReadProperties"));
 }
 
-PropertyBag UserControl::convertBag(const rt::PropertyBag &bag)
+PropertyBag UserControl::withPicturesLoaded(PropertyBag bag)
 {
-    PropertyBag result;
     for (const QString &key : bag.keys()) {
         const rt::BagValue *value = bag.find(key);
-        if (!value)
+        if (!value || value->kind != rt::BagValue::Kind::Picture)
             continue;
-        if (value->kind == rt::BagValue::Kind::Picture) {
-            try {
-                result.WriteProperty(key, QVariant::fromValue(picture::LoadPicture(value->text)));
-            } catch (const PlatformError &error) {
-                result.writeUnreadable(key, error);
-            }
-        } else {
-            result.WriteProperty(key, value->toVariant());
+        try {
+            bag.WriteProperty(key, QVariant::fromValue(picture::LoadPicture(value->text)));
+        } catch (const PlatformError &error) {
+            bag.writeUnreadable(key, error);
         }
     }
-    return result;
+    return bag;
 }
 
 } // namespace platform::usercontrol

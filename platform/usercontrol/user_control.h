@@ -193,10 +193,10 @@ protected:
     void readProperties(const rt::PropertyBag &bag) override;
 
 private:
-    // Saved values of the runtime's bag as the control reads them: numbers, texts, and picture
-    // objects loaded from their resource paths (a picture that cannot be loaded is read as an
-    // error by ReadProperty).
-    static PropertyBag convertBag(const rt::PropertyBag &bag);
+    // The bag as the control reads it: every picture the definition names by resource path
+    // loaded as a picture object (a picture that cannot be loaded is read as an error by
+    // ReadProperty); numbers and texts as they are.
+    static PropertyBag withPicturesLoaded(PropertyBag bag);
     // Control pixels to the control's own scale.
     float toOwnX(float pixels) const;
     float toOwnY(float pixels) const;

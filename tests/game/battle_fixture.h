@@ -1,9 +1,8 @@
 #pragma once
 
 // Battles on the real game window for the tests of the set-up, the column upkeep, the enemy turn
-// and the opponent AI: scripted random numbers for the column draw, the opening roll and the enemy
-// dice, crafted columns and vehicles, the log as lines, and a record of every pump of the game's
-// waits. Builds on VarnokFixture (instant waits, boxes answered, the end of the program recorded).
+// and the opponent AI: the driver's set-up scripts, crafted columns, the log as lines, and a record
+// of every pump of the game's waits. The test posts its own clicks (VarnokFixture).
 
 #include "varnok_fixture.h"
 
@@ -15,59 +14,47 @@
 class BattleFixture : public VarnokFixture
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    BattleFixture()
+        : m_pumps(m_driver.pumps())
+    {
+        m_driver.recordPumps();
+    }
 
     // The random number whose integer part of six times it is `sixth` (0 to 5): a die showing
     // sixth + 1, or the card `offset + sixth` in the column draw.
-    static float rndForSixth(int sixth);
-    static float rndForDie(int v) { return rndForSixth(v - 1); }
-
-    // Random numbers of a set-up: one draw for each card in `draws` (catalogue numbers from
-    // `offset` on; repeats are drawn again, as the set-up does), then the opening roll, which
-    // lets the enemy open when `opens`, then `after` (enemy dice of the opening move and so on).
+    static float rndForSixth(int sixth) { return game::test::rndForDie(sixth + 1); }
+    static float rndForDie(int v) { return game::test::rndForDie(v); }
     static std::vector<float> setupScript(
-        std::initializer_list<int> draws, int offset, bool opens, std::initializer_list<float> after = {});
+        std::initializer_list<int> draws, int offset, bool opens, std::initializer_list<float> after = {})
+    {
+        return game::test::setupScript(draws, offset, opens, after);
+    }
 
-    // Chooses in the new-game dialog (loaded unseen on first use, as the set-up reads it).
-    void chooseInDialog(int level, bool ai, bool corvette, bool landing);
+    void chooseInDialog(int level, bool ai, bool corvette, bool landing)
+    {
+        m_driver.chooseInDialog(level, ai, corvette, landing);
+    }
+    bool runSetup(std::vector<float> script) { return m_driver.runSetup(std::move(script)); }
+    void craftBattle(std::array<int16_t, 6> column = { 1, 2, 3, 4, 5, 6 }) { m_driver.craftColumn(column); }
 
-    // Runs the set-up as the window's activation does, on a loaded window, with these random
-    // numbers. Returns whether it ran to its end (false when it was unwound or the program ended).
-    bool runSetup(std::vector<float> script);
-
-    // A quiet battle of our own: the set-up with the column 1 to 6 in catalogue order and no
-    // opening move, then the given column (catalogue numbers at positions 1 to 6, 0 for an empty
-    // back cell) at full hit points, every other card out of play, the board redrawn and the log
-    // emptied.
-    void craftBattle(std::array<int16_t, 6> column = { 1, 2, 3, 4, 5, 6 });
     // Hit points of the card at column position p.
-    void setHpAt(int p, int hp);
+    void setHpAt(int p, int hp) { state().EnemyCards(state().EnemyAt(p)).HP = int16_t(hp); }
     int hpAt(int p) { return state().EnemyCards(state().EnemyAt(p)).HP; }
     // Redraws the board, which brings every living card's Pos up to date.
-    void redraw();
+    void redraw()
+    {
+        ASSERT_TRUE(run([this] { game().Showall(); }));
+    }
 
     // The next enemy roll gives these three values (before sorting).
-    void scriptEnemyDice(int a, int b, int c);
-    std::array<int, 3> enemyDice();
+    static void scriptEnemyDice(int a, int b, int c) { game::test::BattleDriver::scriptDice({ a, b, c }); }
+    std::array<int, 3> enemyDice() { return { state().Dice(1), state().Dice(2), state().Dice(3) }; }
 
-    // Runs fn as a handler; true when it ran to its end (not unwound, program not ended).
-    bool run(const std::function<void()> &fn);
+    static bool run(const std::function<void()> &fn) { return game::test::BattleDriver::run(fn); }
+    QStringList log() { return m_driver.log(); }
+    void clearLog() { m_driver.clearLog(); }
 
-    // The battle log as lines, without the empty one after the last CR LF.
-    QStringList log();
-    void clearLog();
-
-    // Every pump of the game's waits, in order: the interval of Timer1 (0 when it is not
-    // counting down), the number of log lines, and the status line's text and colour then.
-    struct Pump
-    {
-        int interval;
-        int logLines;
-        QString status;
-        uint32_t statusColor;
-    };
-    std::vector<Pump> m_pumps;
-    // Intervals of the timed pauses, one per pause (a pause pumps until its tick).
-    std::vector<int> pauses() const;
+    using Pump = game::test::BattleDriver::Pump;
+    std::vector<Pump> &m_pumps; // the driver's record
+    std::vector<int> pauses() const { return m_driver.pauses(); }
 };

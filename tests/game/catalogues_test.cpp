@@ -1,4 +1,5 @@
 #include "game/catalogues.h"
+#include "tools/assetgen/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -153,3 +154,26 @@ TEST(Arrangements, EveryRowIsAPermutationAndNoTwoRowsAreEqual)
 }
 
 } // namespace
+
+// The picture generator keeps its own copy of what a card picture prints (it may not depend on
+// the game library); the two must agree.
+TEST(CataloguePictures, ThePictureGeneratorPrintsTheGamesCards)
+{
+    BattleState state;
+    fillPartCatalogue(state);
+    fillEnemyCatalogue(state);
+    for (int n = 1; n <= 5; ++n) {
+        const assetgen::PartCardInfo &printed = assetgen::kPartCards[size_t(n - 1)];
+        EXPECT_EQ(QString::fromUtf8(printed.name), state.PartCards(n).Name) << "part " << n;
+        EXPECT_EQ(QString::fromUtf8(printed.faces), state.PartFaces(n)) << "part " << n;
+    }
+    for (int n = 1; n <= 12; ++n) {
+        const assetgen::EnemyCardInfo &printed = assetgen::kEnemyCards[size_t(n - 1)];
+        const EnemyCard &card = state.EnemyCards(n);
+        EXPECT_EQ(QString::fromUtf8(printed.name), card.Name) << "enemy " << n;
+        EXPECT_EQ(int(printed.type), card.Type) << "enemy " << n;
+        EXPECT_EQ(QString::fromUtf8(printed.weight), QString::number(double(card.Weight), 'f', 1))
+            << "enemy " << n;
+        EXPECT_EQ(QString::fromUtf8(printed.faces), state.EnemyFaces(n)) << "enemy " << n;
+    }
+}

@@ -11,13 +11,9 @@
 using game::kFlagFalse;
 using game::kFlagTrue;
 using game::test::BattleDriver;
+using game::test::str;
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Front-row place of the attack frame in the window definition.
 constexpr double kFrameTop = 168;

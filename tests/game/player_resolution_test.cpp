@@ -15,13 +15,9 @@
 using game::kFlagFalse;
 using game::kFlagTrue;
 using game::test::BattleDriver;
+using game::test::str;
 
 namespace {
-
-QString str(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList header(std::initializer_list<const char *> lines)
 {

@@ -1,7 +1,10 @@
 #pragma once
 
-// A game window loaded offscreen for tests: instant waits (clock scale 0), message boxes
-// answered, and the end of the program recorded instead of happening.
+// A gtest fixture over the one battle driver for tests that post their own clicks: the game window
+// offscreen with instant waits (clock scale 0), message boxes answered, and the end of the program
+// counted instead of happening.
+
+#include "battle_driver.h"
 
 #include "game/varnok.h"
 #include "platform/runtime/form.h"
@@ -12,46 +15,36 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
-#include <memory>
 
 class VarnokFixture : public testing::Test
 {
 protected:
-    void SetUp() override
+    VarnokFixture()
+        : m_ends(m_driver.ends())
+        , m_boxes(m_driver.messageBoxes())
     {
-        rt::test::setClockScale(0);
-        rt::test::setEndObserver([this] { ++m_ends; });
-        rt::test::setMsgBoxAnswerer([this](const QString &text, const QString &) {
-            m_boxes << text;
-            return rt::vbOK;
-        });
-        m_game = std::make_unique<game::Varnok>();
+        m_driver.letTheTestAnswer();
     }
 
-    void TearDown() override { m_game.reset(); }
-
-    game::Varnok &game() { return *m_game; }
-    game::BattleState &state() { return m_game->state(); }
-    rt::Form &form() { return m_game->form(); }
+    game::Varnok &game() { return m_driver.game(); }
+    game::BattleState &state() { return m_driver.state(); }
+    rt::Form &form() { return m_driver.game().form(); }
 
     // Loads the game window without showing it, so no battle is set up.
-    void loadBoard() { form().load(); }
+    void loadBoard() { m_driver.loadBoard(); }
 
     // Runs fn as a handler (through the dispatch point), as a click would.
-    static void handler(const std::function<void()> &fn) { rt::dispatch(fn, QStringLiteral("test")); }
+    static void handler(const std::function<void()> &fn) { game::test::BattleDriver::run(fn); }
 
     // Queues fn to run as a handler at the next pass of the event loop, that is inside whatever
     // wait pumps next.
     static void duringNextPump(std::function<void()> fn)
     {
-        QTimer::singleShot(0, qApp, [fn] { rt::dispatch(fn, QStringLiteral("queued")); });
+        game::test::BattleDriver::duringNextPump(std::move(fn));
     }
 
-    int m_ends = 0;
-    QStringList m_boxes;
-
-private:
-    std::unique_ptr<game::Varnok> m_game;
+    game::test::BattleDriver m_driver;
+    int &m_ends; // the driver's count
+    QStringList &m_boxes; // the driver's record
 };

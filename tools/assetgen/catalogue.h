@@ -2,7 +2,7 @@
 
 // The card data the pictures show. The generator may not depend on the game library, so it keeps its
 // own copy of the few fields a card picture prints; if the game's catalogue changes, change it here
-// too and regenerate.
+// too and regenerate. tests/game/catalogues_test.cpp checks that the two agree.
 
 #include <array>
 

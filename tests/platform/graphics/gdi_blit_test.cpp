@@ -133,6 +133,23 @@ TEST_F(GdiBlitTest, StretchBltOntoAnImageDCIsOpaqueAndMirrorsNegativeExtents)
     DeleteObject(dib);
 }
 
+// Mirroring turns a corner and a negative extent into another corner; where that, or the negated
+// extent, leaves the int range the copy is refused and draws nothing.
+TEST_F(GdiBlitTest, StretchBltRefusesMirroredExtentsBeyondTheIntRange)
+{
+    PixelDC source(0x00FF0000);
+    PixelDC target(0x12345678);
+    const int32_t least = std::numeric_limits<int32_t>::min();
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    EXPECT_FALSE(StretchBlt(target.dc, 0, 0, 1, 1, source.dc, -724249388, 0, -2144665601, 1, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(target.dc, 0, 0, least, 1, source.dc, 1, 0, -1, 1, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(target.dc, most, 0, 5, 1, source.dc, 1, 0, -1, 1, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(target.dc, 0, least, 1, -1, source.dc, 0, 1, 1, -1, SRCCOPY));
+    EXPECT_EQ(*target.pixel, 0x12345678u);
+    EXPECT_TRUE(StretchBlt(target.dc, 0, 0, 1, 1, source.dc, 1, 0, -1, 1, SRCCOPY));
+    EXPECT_EQ(*target.pixel, 0x00FF0000u);
+}
+
 TEST_F(GdiBlitTest, DrawIconExCutsTheMaskOutOrBlendsAlpha)
 {
     uint32_t *bits = nullptr;

@@ -199,6 +199,22 @@ TEST_F(GdiplusBitmapTest, LockBitsRoundTripConvertsBothWays)
     GdipDisposeImage(bitmap);
 }
 
+// A corner and extent whose sum leaves the int range are refused, and leave the bitmap unlocked.
+TEST_F(GdiplusBitmapTest, LockBitsRefusesARectangleBeyondTheIntRange)
+{
+    GpBitmap *bitmap = newBitmap(2, 2);
+    BitmapData data {};
+    for (const GpRect &area : { GpRect { kMostPixels, 0, kMostPixels, 1 }, GpRect { 0, kMostPixels, 1, 2 },
+             GpRect { 1, 1, kMostPixels, kMostPixels } }) {
+        EXPECT_EQ(GdipBitmapLockBits(bitmap, &area, ImageLockModeRead, PixelFormat32bppARGB, &data),
+            GpStatus::InvalidParameter);
+    }
+    ASSERT_EQ(
+        GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), GpStatus::Ok);
+    EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), GpStatus::Ok);
+    GdipDisposeImage(bitmap);
+}
+
 TEST_F(GdiplusBitmapTest, LockedBitmapRefusesASecondLockAndPixelAccess)
 {
     GpBitmap *bitmap = newBitmap(2, 2);

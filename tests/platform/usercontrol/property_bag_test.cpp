@@ -5,51 +5,6 @@
 #include <gtest/gtest.h>
 
 using platform::PlatformError;
-using platform::usercontrol::PropertyBag;
-
-TEST(PropertyBag, ReadFindsKeyWrittenInAnotherCase)
-{
-    PropertyBag bag;
-    bag.WriteProperty(QStringLiteral("maskcolor"), 0, 0xFF00FF);
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("MaskColor"), 0xFF00FF).toInt(), 0);
-    EXPECT_TRUE(bag.contains(QStringLiteral("MASKCOLOR")));
-}
-
-TEST(PropertyBag, MissingKeyReadsItsDefault)
-{
-    PropertyBag bag;
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("Zoom"), 1.0f).toFloat(), 1.0f);
-    EXPECT_FALSE(bag.ReadProperty(QStringLiteral("Picture")).isValid());
-}
-
-TEST(PropertyBag, WritingTheDefaultStoresNothingWhateverTheNumericType)
-{
-    PropertyBag bag;
-    bag.WriteProperty(QStringLiteral("Opacity"), 1.0f, 1);
-    bag.WriteProperty(QStringLiteral("AutoRedraw"), false, false);
-    bag.WriteProperty(QStringLiteral("MaskColor"), qint16(0), 0);
-    bag.WriteProperty(QStringLiteral("Picture"), QVariant(), QVariant());
-    EXPECT_TRUE(bag.isEmpty());
-}
-
-TEST(PropertyBag, WritingTheDefaultOverAStoredValueRemovesIt)
-{
-    PropertyBag bag;
-    bag.WriteProperty(QStringLiteral("Opacity"), 2.0f, 1.0f);
-    ASSERT_EQ(bag.count(), 1);
-    bag.WriteProperty(QStringLiteral("OPACITY"), 1.0f, 1.0f);
-    EXPECT_TRUE(bag.isEmpty());
-}
-
-TEST(PropertyBag, RewritingAKeyKeepsOneEntryAndItsPlace)
-{
-    PropertyBag bag;
-    bag.WriteProperty(QStringLiteral("a"), 1, 0);
-    bag.WriteProperty(QStringLiteral("b"), 2, 0);
-    bag.WriteProperty(QStringLiteral("A"), 3, 0);
-    EXPECT_EQ(bag.keys(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
-    EXPECT_EQ(bag.ReadProperty(QStringLiteral("a")).toInt(), 3);
-}
 
 struct CoercionCase
 {
