@@ -6,7 +6,7 @@
 
 #include "alpha_image/alpha_image.h"
 
-#include "platform/core/platform_error.h"
+#include "platform/core/checked_convert.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/global_memory.h"
 #include "platform/graphics/gdiplus.h"
@@ -15,11 +15,9 @@
 #include <cstddef>
 #include <cstring>
 #include <exception>
-#include <limits>
 
 using namespace platform::graphics;
 namespace desktop = platform::desktop;
-using platform::PlatformError;
 
 namespace {
 
@@ -62,13 +60,6 @@ static_assert(sizeof(BITMAPV5HEADER) == 124, "the block layout needs the 124-byt
 
 constexpr int32_t kDibHeaderBytes = int32_t(sizeof(BITMAPINFOHEADER)) + 3 * 4; // header and masks
 constexpr int32_t kDibV5HeaderBytes = int32_t(sizeof(BITMAPV5HEADER));
-
-int32_t checkedInt32(int64_t value)
-{
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        throw PlatformError::overflow();
-    return int32_t(value);
-}
 
 // The header bytes of the block (masks included for CF_DIB) for the locked pixels.
 void writeHeader(uint8_t *block, uint32_t format, int32_t width, int32_t height, int32_t imageSize)
@@ -126,11 +117,11 @@ bool AlphaImage::pvSetClipboardDib(const StdPicturePtr &oPic, uint32_t lFormat, 
         if (pvPreparePicture(oPic, maskColor, bitmap, attributes)
             && GdipBitmapLockBits(bitmap.get(), nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data)
                 == GpStatus::Ok) {
-            const int32_t width = checkedInt32(data.Width);
-            const int32_t height = checkedInt32(data.Height);
-            const int32_t imageSize = checkedInt32(int64_t(data.Stride) * height);
+            const int32_t width = platform::checkedInt32(data.Width);
+            const int32_t height = platform::checkedInt32(data.Height);
+            const int32_t imageSize = platform::checkedInt32(int64_t(data.Stride) * height);
             const int32_t headerSize = lFormat == desktop::CF_DIBV5 ? kDibV5HeaderBytes : kDibHeaderBytes;
-            const int32_t blockSize = checkedInt32(int64_t(imageSize) + headerSize);
+            const int32_t blockSize = platform::checkedInt32(int64_t(imageSize) + headerSize);
             // rows stored bottom-up would make a negative size: no block for them
             if (imageSize >= 0)
                 memory = desktop::GlobalAlloc(

@@ -6,6 +6,7 @@
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus_objects.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/platform_error.h"
 #include "platform/imaging/wic_result.h"
 #include "platform/runtime/scale.h"
@@ -24,10 +25,7 @@ namespace {
 // width x 4 x height as the 32-bit signed byte count of a 32-bpp picture; overflow beyond it.
 int32_t dibByteSize(int32_t width, int32_t height)
 {
-    const int64_t size = int64_t(width) * 4 * int64_t(height);
-    if (size < std::numeric_limits<int32_t>::min() || size > std::numeric_limits<int32_t>::max())
-        throw PlatformError::overflow();
-    return int32_t(size);
+    return platform::checkedInt32(int64_t(width) * 4 * int64_t(height));
 }
 
 // A picture that cannot render is an error with the platform's text for the result code.

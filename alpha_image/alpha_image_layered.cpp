@@ -4,7 +4,7 @@
 
 #include "alpha_image/alpha_image.h"
 
-#include "platform/core/platform_error.h"
+#include "platform/core/checked_convert.h"
 #include "platform/desktop/layered_window.h"
 #include "platform/desktop/window_handles.h"
 #include "platform/graphics/gdi.h"
@@ -13,22 +13,12 @@
 #include "platform/graphics/graphics_handles.h"
 
 #include <exception>
-#include <limits>
 #include <memory>
 
 using namespace platform::graphics;
 namespace desktop = platform::desktop;
-using platform::PlatformError;
 
 namespace {
-
-int32_t checkedDifference(int32_t a, int32_t b)
-{
-    const int64_t difference = int64_t(a) - int64_t(b);
-    if (difference < std::numeric_limits<int32_t>::min() || difference > std::numeric_limits<int32_t>::max())
-        throw PlatformError::overflow();
-    return int32_t(difference);
-}
 
 // The screen's DC goes back with ReleaseDC, not DeleteDC.
 struct ScreenDcRelease
@@ -63,8 +53,8 @@ bool AlphaImage::GdipUpdateLayeredWindow(HWND hWnd)
         desktop::GetClientRect(hWnd, &rect);
         POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
         desktop::MapWindowPoints(hWnd, desktop::GetParent(hWnd), corners, 2);
-        const desktop::SIZE size { checkedDifference(corners[1].x, corners[0].x),
-            checkedDifference(corners[1].y, corners[0].y) };
+        const desktop::SIZE size { platform::checkedInt32(int64_t(corners[1].x) - corners[0].x),
+            platform::checkedInt32(int64_t(corners[1].y) - corners[0].y) };
         // Opacity x 255 in single precision, a half to even; beyond a byte is an overflow.
         const float alpha = m_Opacity * 255.0f;
         const BLENDFUNCTION blend { AC_SRC_OVER, 0, platform::roundToByte(double(alpha)), AC_SRC_ALPHA };

@@ -5,6 +5,7 @@
 
 #include "alpha_image/alpha_image.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/memory_stream.h"
 #include "platform/core/platform_error.h"
 #include "platform/graphics/gdi.h"
@@ -14,7 +15,6 @@
 
 #include <cmath>
 #include <exception>
-#include <limits>
 
 using namespace platform::graphics;
 namespace wic = platform::imaging;
@@ -28,14 +28,6 @@ constexpr float kMissingSize = 0.0001f;
 constexpr float kSameSize = 0.0001f;
 // The picture-description size the icon description is given with.
 constexpr uint32_t kPictDescIconSize = 16;
-
-int32_t checkedProduct(int64_t a, int64_t b)
-{
-    const int64_t product = a * b;
-    if (product < std::numeric_limits<int32_t>::min() || product > std::numeric_limits<int32_t>::max())
-        throw PlatformError::overflow();
-    return int32_t(product);
-}
 
 } // namespace
 
@@ -72,10 +64,7 @@ const uint8_t *AlphaImage::pvArrayBytes(const platform::SafeByteArray &baBuffer,
     if (!baBuffer.isAllocated() || baBuffer.dimensions() != 1)
         throw PlatformError::subscriptOutOfRange();
     const uint8_t *first = baBuffer.elementAddress(baBuffer.LBound());
-    const int64_t count = int64_t(baBuffer.UBound()) - baBuffer.LBound() + 1;
-    if (count > std::numeric_limits<int32_t>::max())
-        throw PlatformError::overflow();
-    lCount = int32_t(count);
+    lCount = platform::checkedInt32(int64_t(baBuffer.UBound()) - baBuffer.LBound() + 1);
     return first;
 }
 
@@ -252,8 +241,8 @@ bool AlphaImage::copyWicPixels(const wic::WicBitmapSourcePtr &oSource, PictureLo
                 scaler.get(), converter, width, height, wic::WICBitmapInterpolationModeFant));
         pixels = scaler;
     }
-    const int32_t stride = checkedProduct(load.width, 4);
-    const int32_t size = checkedProduct(stride, load.height);
+    const int32_t stride = platform::checkedInt32(int64_t(load.width) * 4);
+    const int32_t size = platform::checkedInt32(int64_t(stride) * load.height);
     pvRaiseOnFailure(wic::IWICBitmapSource_CopyPixels_Proxy(
         pixels.get(), nullptr, uint32_t(stride), uint32_t(size), static_cast<uint8_t *>(load.bits)));
     return true;

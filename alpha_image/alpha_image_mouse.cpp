@@ -3,6 +3,7 @@
 
 #include "alpha_image/alpha_image.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/platform_error.h"
 
 #include <QVariant>

@@ -7,6 +7,7 @@
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus_objects.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/platform_error.h"
 #include "platform/desktop/window_handles.h"
 

@@ -6,6 +6,7 @@
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/gdiplus_objects.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/platform_error.h"
 #include "platform/runtime/scale.h"
 

@@ -28,8 +28,7 @@ MemoryStreamPtr SHCreateMemStream(const uint8_t *data, int64_t size)
 {
     if (size < 0 || (data == nullptr && size != 0))
         return nullptr;
-    return std::make_shared<MemoryStream>(
-        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    return std::make_shared<MemoryStream>(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 }
 
 } // namespace platform

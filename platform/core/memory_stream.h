@@ -11,7 +11,10 @@ namespace platform {
 class MemoryStream
 {
 public:
-    explicit MemoryStream(QByteArray bytes) : m_bytes(std::move(bytes)) { }
+    explicit MemoryStream(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
 
     const QByteArray &bytes() const { return m_bytes; }
     qint64 size() const { return m_bytes.size(); }

@@ -1,12 +1,11 @@
 #include "platform/core/platform_error.h"
 
-#include <cmath>
-#include <limits>
-
 namespace platform {
 
 PlatformError::PlatformError(int32_t number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+    : std::runtime_error(description.toStdString())
+    , m_number(number)
+    , m_description(description)
 {
 }
 
@@ -44,46 +43,6 @@ PlatformError PlatformError::fromResultCode(int32_t code, const QString &meaning
     PlatformError error(ResultCode, text);
     error.m_resultCode = code;
     return error;
-}
-
-namespace {
-
-double roundHalfEvenChecked(double value, double lowest, double highest)
-{
-    if (std::isnan(value))
-        throw PlatformError::overflow();
-    const double rounded = std::nearbyint(value); // default rounding mode: half to even
-    if (rounded < lowest || rounded > highest)
-        throw PlatformError::overflow();
-    return rounded;
-}
-
-} // namespace
-
-int32_t roundToInt32(double value)
-{
-    return int32_t(roundHalfEvenChecked(value, std::numeric_limits<int32_t>::min(),
-                                        std::numeric_limits<int32_t>::max()));
-}
-
-int16_t roundToInt16(double value)
-{
-    return int16_t(roundHalfEvenChecked(value, std::numeric_limits<int16_t>::min(),
-                                        std::numeric_limits<int16_t>::max()));
-}
-
-uint8_t roundToByte(double value)
-{
-    return uint8_t(roundHalfEvenChecked(value, 0, 255));
-}
-
-float toSingle(double value)
-{
-    if (std::isnan(value))
-        return std::numeric_limits<float>::quiet_NaN();
-    if (std::isinf(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
-        throw PlatformError::overflow();
-    return float(value);
 }
 
 } // namespace platform

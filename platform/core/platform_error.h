@@ -45,13 +45,4 @@ private:
     QString m_description;
 };
 
-// Checked conversions from floating point; NaN or a value outside the target range raises
-// PlatformError::overflow() instead of undefined behaviour.
-// Nearest integer, an exact half to the even neighbour.
-int32_t roundToInt32(double value);
-int16_t roundToInt16(double value);
-uint8_t roundToByte(double value);
-// Single precision from double: overflow beyond the float range (infinities stay an overflow too).
-float toSingle(double value);
-
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/picture/std_picture.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/ole_color.h"
-#include "platform/core/platform_error.h"
 #include "platform/graphics/gdi_internal.h"
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/live_registry.h"

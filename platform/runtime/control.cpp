@@ -1,5 +1,6 @@
 #include "platform/runtime/control.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/platform_error.h"
 #include "platform/runtime/form.h"
 #include "platform/runtime/frame.h"

@@ -1,5 +1,6 @@
 #include "platform/runtime/form.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/ole_color.h"
 #include "platform/core/platform_error.h"
 #include "platform/runtime/form_private.h"

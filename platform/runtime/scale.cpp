@@ -1,5 +1,6 @@
 #include "platform/runtime/scale.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/platform_error.h"
 
 namespace rt {

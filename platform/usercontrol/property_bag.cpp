@@ -1,5 +1,7 @@
 #include "platform/usercontrol/property_bag.h"
 
+#include "platform/core/checked_convert.h"
+
 #include <cmath>
 #include <limits>
 #include <optional>

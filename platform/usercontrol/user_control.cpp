@@ -1,5 +1,6 @@
 #include "platform/usercontrol/user_control.h"
 
+#include "platform/core/checked_convert.h"
 #include "platform/core/ole_color.h"
 #include "platform/core/platform_error.h"
 #include "platform/graphics/gdi_objects.h"
