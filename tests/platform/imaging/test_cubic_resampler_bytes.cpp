@@ -1,8 +1,10 @@
 // The exact bytes of the cubic filter, pinned by a checksum of each result: the filter's weights,
 // their rounding and the order of its passes are part of what a loaded picture looks like, so a
 // faster resampler must give the same bytes for every shape of scale, one after another on the
-// same source (nothing computed for one size may leak into the next).
+// same source (nothing computed for one size may leak into the next), with each set of row
+// kernels the machine has.
 
+#include "platform/imaging/cubic_kernels.h"
 #include "platform/imaging/cubic_resampler.h"
 #include "platform/imaging/wic.h"
 #include "tests/platform/imaging/image_fixtures.h"
@@ -65,13 +67,29 @@ const PinnedCase kCases[] = {
     { { 1000, 3 }, true, 0xd188b20a2a7f098full, 0xe9eb4fa766dc27a1ull },
 };
 
+// Runs each test with one set of row kernels, then goes back to the best the machine has.
+class CubicResamplerBytes : public testing::TestWithParam<CubicKernels>
+{
+protected:
+    void SetUp() override
+    {
+        if (!useCubicKernels(GetParam()))
+            GTEST_SKIP() << "this processor lacks these kernels";
+    }
+    void TearDown() override
+    {
+        if (!useCubicKernels(CubicKernels::Avx2))
+            useCubicKernels(CubicKernels::Baseline);
+    }
+};
+
 std::string nameOf(const PinnedCase &c)
 {
     return std::to_string(c.target.width()) + "x" + std::to_string(c.target.height())
         + (c.widen ? " widened" : "");
 }
 
-TEST(CubicResamplerBytes, EveryShapeOfScaleGivesItsPinnedBytesInAnyOrder)
+TEST_P(CubicResamplerBytes, EveryShapeOfScaleGivesItsPinnedBytesInAnyOrder)
 {
     const QImage opaque = imagingtest::noisePicture(kSource, QImage::Format_RGB32);
     const QImage premultiplied = imagingtest::noisePicture(kSource, QImage::Format_ARGB32_Premultiplied);
@@ -89,7 +107,7 @@ TEST(CubicResamplerBytes, EveryShapeOfScaleGivesItsPinnedBytesInAnyOrder)
         check(*c);
 }
 
-TEST(CubicResamplerBytes, OnePixelSourceSpreadsEvenly)
+TEST_P(CubicResamplerBytes, OnePixelSourceSpreadsEvenly)
 {
     QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
     dot.setPixel(0, 0, qRgba(40, 80, 120, 160));
@@ -103,7 +121,7 @@ TEST(CubicResamplerBytes, OnePixelSourceSpreadsEvenly)
 // The loader's own case, large enough to be computed in bands: a 900 x 700 photo-sized opaque
 // picture halved with the widened filter, then a straight-alpha picture through the scaler in
 // both cubic modes (converted to premultiplied and back), sizes one after another.
-TEST(CubicResamplerBytes, LoaderSizesThroughTheScalerGiveTheirPinnedBytes)
+TEST_P(CubicResamplerBytes, LoaderSizesThroughTheScalerGiveTheirPinnedBytes)
 {
     const QImage photo = imagingtest::noisePicture({ 900, 700 }, QImage::Format_RGB32);
     EXPECT_EQ(hex(checksum(resampleCubic(photo, { 450, 350 }, true))), hex(0x54b83576983711a7ull));
@@ -137,5 +155,11 @@ TEST(CubicResamplerBytes, LoaderSizesThroughTheScalerGiveTheirPinnedBytes)
             << c.target.width() << "x" << c.target.height() << " mode " << int(c.mode);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, CubicResamplerBytes,
+    testing::Values(CubicKernels::Baseline, CubicKernels::Avx2),
+    [](const testing::TestParamInfo<CubicKernels> &info) {
+        return info.param == CubicKernels::Baseline ? "Baseline" : "Avx2";
+    });
 
 } // namespace
