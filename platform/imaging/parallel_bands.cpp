@@ -5,6 +5,7 @@
 #include <atomic>
 #include <latch>
 #include <memory>
+#include <new>
 
 namespace platform::imaging {
 
@@ -48,10 +49,14 @@ void runInBands(int count, const std::function<void(int band)> &work)
     }
     const auto bands = std::make_shared<Bands>(count, work);
     QThreadPool *pool = QThreadPool::globalInstance();
-    for (int helper = 1; helper < count; ++helper) {
-        // A refused start (no thread could be made) only leaves more bands to this thread.
-        if (!pool->tryStart([bands] { bands->takeAll(); }))
-            break;
+    try {
+        for (int helper = 1; helper < count; ++helper) {
+            // A refused start (no thread to spare) only leaves more bands to this thread.
+            if (!pool->tryStart([bands] { bands->takeAll(); }))
+                break;
+        }
+    } catch (const std::bad_alloc &) {
+        // No memory for another task: the same, and the helpers already started go on.
     }
     bands->takeAll();
     bands->done.wait();
