@@ -65,13 +65,17 @@ void resampleBand(const BandImages &images, const CubicFilter &across, const Cub
 
 int cubicBandCount(QSize size)
 {
-    // Below this many target pixels starting threads costs more than it saves.
-    constexpr qsizetype kParallelPixels = 64 * 1024;
+    // A band of fewer target pixels than this costs more to hand to another thread (waking it,
+    // and the source rows at its edges filtered twice) than it saves: measured on a 450 x 350
+    // target, two bands took less process time than eight, and as little wall time.
+    constexpr qsizetype kMinimumBandPixels = 64 * 1024;
     // Fewer rows than this per band would filter more source rows twice than it shares out.
     constexpr int kMinimumBandRows = 16;
-    if (size.isEmpty() || qsizetype(size.width()) * size.height() < kParallelPixels)
+    if (size.isEmpty())
         return 1;
-    return std::max(1, std::min(QThread::idealThreadCount(), size.height() / kMinimumBandRows));
+    const qsizetype pixels = qsizetype(size.width()) * size.height();
+    const int byPixels = int(std::min<qsizetype>(pixels / kMinimumBandPixels, 1024));
+    return std::max(1, std::min({ QThread::idealThreadCount(), size.height() / kMinimumBandRows, byPixels }));
 }
 
 QImage resampleCubicInBands(const QImage &source, QSize size, bool widenWhenShrinking, int bands)

@@ -21,8 +21,8 @@ QImage resampleCubic(const QImage &source, QSize size, bool widenWhenShrinking);
 // uses cubicBandCount(size).
 QImage resampleCubicInBands(const QImage &source, QSize size, bool widenWhenShrinking, int bands);
 
-// The bands resampleCubic uses for a target size: one below 64K pixels, otherwise up to
-// QThread::idealThreadCount(), with at least 16 rows in each.
+// The bands resampleCubic uses for a target size: up to QThread::idealThreadCount(), with at
+// least 64K pixels and 16 rows in each (one below that).
 int cubicBandCount(QSize size);
 
 } // namespace platform::imaging

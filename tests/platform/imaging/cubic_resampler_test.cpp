@@ -102,8 +102,10 @@ INSTANTIATE_TEST_SUITE_P(OddSizes, CubicBands,
         BandCase { { 77, 53 }, { 203, 149 }, true, QImage::Format_RGB32 },
         BandCase { { 301, 211 }, { 151, 105 }, false, QImage::Format_RGB32 },
         BandCase { { 45, 300 }, { 17, 29 }, true, QImage::Format_ARGB32_Premultiplied },
+        // Just over one band's pixels.
+        BandCase { { 331, 257 }, { 293, 263 }, true, QImage::Format_ARGB32_Premultiplied },
         // Large enough that resampleCubic itself splits it.
-        BandCase { { 331, 257 }, { 293, 263 }, true, QImage::Format_ARGB32_Premultiplied }),
+        BandCase { { 613, 479 }, { 457, 389 }, true, QImage::Format_ARGB32_Premultiplied }),
     [](const testing::TestParamInfo<BandCase> &info) {
         const BandCase &c = info.param;
         return std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()) + "To"
@@ -124,6 +126,14 @@ TEST(CubicResampler, SmallTargetsStayOnOneBandAndLargeOnesUseAtMostTheIdealThrea
     if (QThread::idealThreadCount() > 1) {
         EXPECT_GT(large, 1);
     }
+}
+
+TEST(CubicResampler, EveryBandHasAtLeastSixtyFourThousandPixels)
+{
+    const int ideal = std::max(1, QThread::idealThreadCount());
+    EXPECT_EQ(cubicBandCount({ 256, 256 }), 1);
+    EXPECT_EQ(cubicBandCount({ 450, 350 }), std::min(ideal, 2));
+    EXPECT_EQ(cubicBandCount({ 1800, 1400 }), std::min(ideal, 38));
 }
 
 } // namespace
