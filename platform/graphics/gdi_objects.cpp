@@ -153,6 +153,16 @@ DeviceContext::DeviceContext(QImage *target, QPoint origin, QSize size, bool own
     detail::registerLive(this, LiveKind::DeviceContext);
 }
 
+DeviceContext::DeviceContext(PaintSurface *target)
+    : m_type(Type::Image)
+    , m_paintSurface(target)
+    , m_size(target->size())
+    , m_brush(stockBrush())
+    , m_pen(stockPen())
+{
+    detail::registerLive(this, LiveKind::DeviceContext);
+}
+
 DeviceContext::~DeviceContext()
 {
     if (m_bitmap != nullptr && !m_bitmap->isStock())
@@ -166,12 +176,13 @@ Surface DeviceContext::surface()
 {
     if (m_type == Type::Memory)
         return m_bitmap->surface();
-    if (m_target == nullptr || m_target->isNull())
+    // Whatever a paint surface noted is carried out before anything else lands on it.
+    QImage *target = m_paintSurface != nullptr ? &m_paintSurface->pixels() : m_target;
+    if (target == nullptr || target->isNull())
         return Surface();
     // bits() detaches the caller's image from any copy it shares data with, as painting would.
-    QImage view(m_target->bits(), m_target->width(), m_target->height(), m_target->bytesPerLine(),
-        m_target->format());
-    const QRect clip = QRect(m_origin, m_size) & QRect(QPoint(0, 0), m_target->size());
+    QImage view(target->bits(), target->width(), target->height(), target->bytesPerLine(), target->format());
+    const QRect clip = QRect(m_origin, m_size) & QRect(QPoint(0, 0), target->size());
     return Surface { view, false, m_origin, clip };
 }
 
