@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace platform::picture {
@@ -35,6 +36,15 @@ std::set<const void *> &ownedHandles()
 double toPixels(double himetric, int32_t extentHimetric, int pixels)
 {
     return himetric * pixels / extentHimetric;
+}
+
+// Whether a rectangle's far edge (start + extent) and the extent's size are ints: Render works
+// on both in int arithmetic.
+bool edgeFits(int32_t start, int32_t extent)
+{
+    const int64_t end = int64_t(start) + extent;
+    return extent != std::numeric_limits<int32_t>::min() && end >= std::numeric_limits<int32_t>::min()
+        && end <= std::numeric_limits<int32_t>::max();
 }
 
 // Whether a metafile played whole at this many pixels fits the memory Render allows itself.
@@ -146,6 +156,8 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
         return E_INVALIDARG;
     if (cxSrc == 0 || cySrc == 0 || m_width <= 0 || m_height <= 0)
         return E_INVALIDARG;
+    if (!edgeFits(x, cx) || !edgeFits(y, cy) || !edgeFits(xSrc, cxSrc) || !edgeFits(ySrc, cySrc))
+        return E_INVALIDARG;
     if (cx == 0 || cy == 0)
         return S_OK;
 
@@ -163,7 +175,7 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
         if (rendered.isNull())
             return E_OUTOFMEMORY;
         const double left = std::min(xSrc, xSrc + cxSrc) * scaleX;
-        const double top = (m_height - std::max(ySrc, ySrc + cySrc)) * scaleY;
+        const double top = (m_height - double(std::max(ySrc, ySrc + cySrc))) * scaleY;
         const QRect cut(int(std::lround(left)), int(std::lround(top)), std::abs(cx), std::abs(cy));
         rendered = rendered.copy(cut);
         const bool mirrorX = (cxSrc < 0) != (cx < 0);
