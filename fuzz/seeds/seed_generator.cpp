@@ -19,6 +19,11 @@ const char *const kDefinitions[] = {
     "form Tiny\n  client = 120, 80\n  scalemode = pixels\n",
     "# the widest client area a 32-bit pixel count holds\n"
     "form Wide\n  client = 2147483647, 1\n  scalemode = pixels\n",
+    "# a client area past it: the load raises and leaves no window\n"
+    "form Huge\n  client = 1e12, 1\n  scalemode = pixels\n",
+    "# a control whose place and size fit an int but whose right edge does not\n"
+    "form Edge\n  client = 10, 10\n  scalemode = pixels\n"
+    "control label L\n  place = 2e9, 0\n  size = 2e9, 5\n  caption = x\n",
     "# every kind, in twips\n"
     "form Kinds\n  caption = \"Kinds \\\"all\\\"\"\n  client = 4800, 3600\n  scalemode = twips\n"
     "  backcolor = &H00C0C0C0&\n  font = \"MS Sans Serif\", 8.25, bold, italic, charset 204\n"
