@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -45,6 +46,16 @@ bool edgeFits(int32_t start, int32_t extent)
     const int64_t end = int64_t(start) + extent;
     return extent != std::numeric_limits<int32_t>::min() && end >= std::numeric_limits<int32_t>::min()
         && end <= std::numeric_limits<int32_t>::max();
+}
+
+// Where a cut of `extent` pixels out of the played picture starts. A start beyond either end of
+// the picture cuts only transparent pixels wherever it lies, so it is brought that near: as an int
+// it neither wraps into the picture nor puts the cut's far edge past the int range.
+int cutStart(double start, int extent, int playedExtent)
+{
+    const double highest
+        = std::min(double(playedExtent), double(std::numeric_limits<int32_t>::max()) - extent + 1);
+    return int(std::lround(std::clamp(start, -double(extent), highest)));
 }
 
 // Whether a metafile played whole at this many pixels fits the memory Render allows itself.
@@ -176,7 +187,8 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
             return E_OUTOFMEMORY;
         const double left = std::min(xSrc, xSrc + cxSrc) * scaleX;
         const double top = (m_height - double(std::max(ySrc, ySrc + cySrc))) * scaleY;
-        const QRect cut(int(std::lround(left)), int(std::lround(top)), std::abs(cx), std::abs(cy));
+        const QRect cut(cutStart(left, std::abs(cx), rendered.width()),
+            cutStart(top, std::abs(cy), rendered.height()), std::abs(cx), std::abs(cy));
         rendered = rendered.copy(cut);
         const bool mirrorX = (cxSrc < 0) != (cx < 0);
         const bool mirrorY = (cySrc > 0) != (cy < 0);

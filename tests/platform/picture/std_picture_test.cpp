@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace platform::picture {
 namespace {
@@ -273,6 +275,35 @@ TEST_F(StdPictureTest, RenderRefusesARectangleWhoseFarEdgeIsNoInt)
             EXPECT_EQ(canvas.at(0, 0), 0x00FF00FFu);
             EXPECT_EQ(canvas.at(1, 1), 0x00FF00FFu);
         }
+    }
+}
+
+// A metafile played nine times wider and cut from far to the right of it: the cut's start, 9 x
+// xSrc pixels, is past 2^31 (it wrapped into the picture as an int) or near it (its far edge
+// overflowed). Either draws as a cut just right of the picture does: none of its pixels.
+TEST_F(StdPictureTest, RenderOfAMetafileCutFarOutsideDrawsNoneOfIt)
+{
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.fillRect(QRect(0, 0, 4, 2), Qt::red);
+    }
+    const StdPicturePtr picture = pictureFromRecording(recording, QSize(4, 4), true);
+    const int32_t h = picture->Height();
+    const auto canvasFor = [&](int32_t xSrc) {
+        Canvas canvas(9, 8, 0x00FF00FF);
+        EXPECT_EQ(picture->Render(canvas.dc, 0, 0, 9, 8, xSrc, h, 1, -h), S_OK);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 9; ++x)
+                pixels.push_back(canvas.at(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> justOutside = canvasFor(picture->Width() + 10);
+    EXPECT_EQ(std::count(justOutside.begin(), justOutside.end(), 0x00FF0000u), 0);
+    for (const int32_t farOutside : { 238609294, 477218588 }) {
+        SCOPED_TRACE(farOutside);
+        EXPECT_EQ(canvasFor(farOutside), justOutside);
     }
 }
 
