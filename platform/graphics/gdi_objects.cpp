@@ -75,7 +75,9 @@ GdiBitmap::GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, b
     , m_width(width)
     , m_height(height)
     , m_bitsPerPixel(bitsPerPixel)
-    , m_bytesPerLine(((width * bitsPerPixel + 31) / 32) * 4)
+    // In 64 bits: a row of 2^26 pixels at 32 bits is within the bitmap limit, but its bit count
+    // is not an int.
+    , m_bytesPerLine(int(((int64_t(width) * bitsPerPixel + 31) / 32) * 4))
     , m_bits(size_t(m_bytesPerLine) * size_t(height), fill)
     , m_dibSection(dibSection)
     , m_bottomUp(bottomUp)

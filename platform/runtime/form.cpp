@@ -86,14 +86,15 @@ void Form::throwTypeMismatch(const QString &)
 void Form::buildWindow()
 {
     const FormDef &def = definition();
+    // The size first: a client area past the int range raises, and must leave no window behind.
+    const int w = platform::roundToInt32(scaleX(def.clientWidth, def.scaleMode, ScaleMode::Pixels));
+    const int h = platform::roundToInt32(scaleY(def.clientHeight, def.scaleMode, ScaleMode::Pixels));
     auto *window = new FormWindow(this);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setObjectName(def.name);
     auto *surface = new FormSurface(window);
     surface->setObjectName(def.name + QStringLiteral("_client"));
-    const int w = platform::roundToInt32(scaleX(def.clientWidth, def.scaleMode, ScaleMode::Pixels));
-    const int h = platform::roundToInt32(scaleY(def.clientHeight, def.scaleMode, ScaleMode::Pixels));
     surface->setFixedSize(std::max(1, w), std::max(1, h));
     surface->setFont(makeFont(def.font));
     surface->background = platform::oleColorToQColor(def.backColor.value_or(0x8000000Fu));
