@@ -170,8 +170,10 @@ private:
     static int32_t pvHimetricToPixels(float sngValue);
     static bool pvBufferHasAlpha(const uint8_t *pBuffer, int32_t lSize);
     static void pvColorToArgb(int32_t clrValue, float sngAlpha, uint32_t &lArgb);
-    // A 32-bpp top-down DIB section into hDib (left as it was on failure).
-    bool pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBitmapPtr &hDib, void *&lpBits);
+    // A 32-bpp top-down DIB section into hDib (left as it was on failure), zeroed unless the
+    // caller writes every pixel before any is read (bFillsAll).
+    bool pvCreateDib(
+        HDC hDC, int32_t lWidth, int32_t lHeight, HBitmapPtr &hDib, void *&lpBits, bool bFillsAll = false);
 
     // --- picture loading (alpha_image_loading.cpp) ---
     // Turns the image (GDI+ image, or else the WIC source) into an icon picture of the target

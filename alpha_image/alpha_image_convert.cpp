@@ -118,11 +118,13 @@ void AlphaImage::pvColorToArgb(int32_t clrValue, float sngAlpha, uint32_t &lArgb
     lArgb = (uint32_t(alpha) << 24) | (red << 16) | (green << 8) | blue;
 }
 
-bool AlphaImage::pvCreateDib(HDC hDC, int32_t lWidth, int32_t lHeight, HBitmapPtr &hDib, void *&lpBits)
+bool AlphaImage::pvCreateDib(
+    HDC hDC, int32_t lWidth, int32_t lHeight, HBitmapPtr &hDib, void *&lpBits, bool bFillsAll)
 {
     try {
         const BITMAPINFO info = dibHeader(lWidth, lHeight);
-        hDib.reset(CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &lpBits, nullptr, 0));
+        hDib.reset(bFillsAll ? createDIBSectionUnzeroed(hDC, &info, DIB_RGB_COLORS, &lpBits)
+                             : CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &lpBits, nullptr, 0));
         return hDib != nullptr;
     } catch (const std::exception &) {
         pvRecordError("pvCreateDib");

@@ -32,8 +32,8 @@ constexpr uint32_t kPictDescIconSize = 16;
 } // namespace
 
 // What one load makes, released in reverse order of declaration when it ends: the source image
-// first, the graphics while its DC still exists, the DC, the DIB (the icon keeps copies of the
-// DIB and the mask), the icon unless the picture took it, and its mask.
+// first, the graphics while its DC still exists, the DC, the DIB (emptied: the icon took its pixels
+// and the mask's), the icon unless the picture took it, and its mask.
 struct AlphaImage::PictureLoad
 {
     HBitmapPtr mask;
@@ -87,9 +87,10 @@ AlphaImage::StdPicturePtr AlphaImage::GdipLoadPictureArray(
 {
     try {
         int32_t count = 0;
-        const uint8_t *bytes = pvArrayBytes(baBuffer, count);
+        pvArrayBytes(baBuffer, count); // raises for an array that has no bytes to read
+        // All its elements, shared with the array rather than copied.
+        const platform::MemoryStreamPtr stream = platform::createMemStream(baBuffer.bytes());
         // The GDI+ image reads from the stream, so the stream outlives the image.
-        const platform::MemoryStreamPtr stream = platform::SHCreateMemStream(bytes, count);
         GpImagePtr image;
         if (!stream || GdipLoadImageFromStream(stream.get(), outPtr(image)) != GpStatus::Ok)
             return nullptr;
@@ -147,8 +148,9 @@ AlphaImage::StdPicturePtr AlphaImage::WicLoadPictureArray(
     try {
         pvEnsureImagingFactory(); // a factory failure is reported before the buffer is looked at
         int32_t count = 0;
-        const uint8_t *bytes = pvArrayBytes(baBuffer, count);
-        const platform::MemoryStreamPtr stream = platform::SHCreateMemStream(bytes, count);
+        pvArrayBytes(baBuffer, count); // raises for an array that has no bytes to read
+        // All its elements, shared with the array rather than copied.
+        const platform::MemoryStreamPtr stream = platform::createMemStream(baBuffer.bytes());
         if (!stream)
             return nullptr;
         wic::WicBitmapDecoderPtr decoder;
@@ -178,9 +180,10 @@ AlphaImage::StdPicturePtr AlphaImage::pvLoadPicture(
         load.targetHeight = std::fabs(sngTargetHeight) < kMissingSize ? load.sourceHeight : sngTargetHeight;
         load.width = platform::roundToInt32(load.targetWidth);
         load.height = platform::roundToInt32(load.targetHeight);
-        // A negative size is a picture that cannot be made, like a DIB the platform refuses.
+        // A negative size is a picture that cannot be made, like a DIB the platform refuses. The
+        // imaging path's copy writes every pixel; GDI+ draws over zeroed ones.
         if (load.width < 0 || load.height < 0
-            || !pvCreateDib(load.dc.get(), load.width, load.height, load.dib, load.bits))
+            || !pvCreateDib(load.dc.get(), load.width, load.height, load.dib, load.bits, !load.image))
             return nullptr;
         const bool drawn = load.image ? drawImage(load) : copyWicPixels(oSource, load);
         return drawn ? wrapAsIconPicture(load) : nullptr;
@@ -256,7 +259,8 @@ AlphaImage::StdPicturePtr AlphaImage::wrapAsIconPicture(PictureLoad &load)
     if (!load.mask)
         return nullptr;
     const ICONINFO iconInfo { true, 0, 0, load.mask.get(), load.dib.get() };
-    load.icon.reset(CreateIconIndirect(&iconInfo));
+    // The DIB and the mask are only deleted after this: the icon takes their pixels, not copies.
+    load.icon.reset(createIconTakingPixels(&iconInfo));
     if (!load.icon)
         return nullptr;
     platform::picture::PICTDESC desc;

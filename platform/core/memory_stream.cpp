@@ -31,4 +31,13 @@ MemoryStreamPtr SHCreateMemStream(const uint8_t *data, int64_t size)
     return std::make_shared<MemoryStream>(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 }
 
+MemoryStreamPtr createMemStream(const QByteArray &bytes)
+{
+    QByteArray shared = bytes;
+    // An array over raw data has no block of its own: a share would still read the caller's memory.
+    if (!shared.data_ptr().isMutable())
+        shared = QByteArray(bytes.constData(), bytes.size());
+    return std::make_shared<MemoryStream>(std::move(shared));
+}
+
 } // namespace platform

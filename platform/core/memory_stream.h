@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// A seekable stream over a copy of a byte buffer, the stand-in for the shell's memory stream.
-// Shared by the picture loaders of the graphics and imaging layers; one thread.
+// A seekable stream over its own bytes (a copy, or a QByteArray shared with a caller, which either
+// side's write detaches), the stand-in for the shell's memory stream. Shared by the picture
+// loaders of the graphics and imaging layers; one thread.
 class MemoryStream
 {
 public:
@@ -34,5 +35,8 @@ using MemoryStreamPtr = std::shared_ptr<MemoryStream>;
 // Makes a stream over a copy of size bytes at data; null when data is null and size is not 0,
 // or when size is negative.
 MemoryStreamPtr SHCreateMemStream(const uint8_t *data, int64_t size);
+// A stream over bytes for a caller that holds them in a QByteArray: shared, not copied, until one
+// side writes (bytes over raw data it does not own are copied).
+MemoryStreamPtr createMemStream(const QByteArray &bytes);
 
 } // namespace platform

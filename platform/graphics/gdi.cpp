@@ -144,8 +144,10 @@ int GetObject(HGDIOBJ object, int size, void *out)
 
 // --- bitmaps -------------------------------------------------------------------------------------
 
-HBITMAP CreateDIBSection(
-    HDC hdc, const BITMAPINFO *info, uint32_t usage, void **bits, void *section, uint32_t offset)
+namespace {
+
+HBITMAP createDibSection(HDC hdc, const BITMAPINFO *info, uint32_t usage, void **bits, void *section,
+    uint32_t offset, PixelBuffer::Fill fill)
 {
     if (bits != nullptr)
         *bits = nullptr;
@@ -162,10 +164,23 @@ HBITMAP CreateDIBSection(
         return nullptr;
     if (graphicsFaults().take(GraphicsOp::CreateDIBSection))
         return nullptr;
-    auto *bitmap = new GdiBitmap(int(width), int(height), 32, true, header.biHeight > 0);
+    auto *bitmap = new GdiBitmap(int(width), int(height), 32, true, header.biHeight > 0, fill);
     if (bits != nullptr)
         *bits = bitmap->bits();
     return bitmap;
+}
+
+} // namespace
+
+HBITMAP CreateDIBSection(
+    HDC hdc, const BITMAPINFO *info, uint32_t usage, void **bits, void *section, uint32_t offset)
+{
+    return createDibSection(hdc, info, usage, bits, section, offset, PixelBuffer::Fill::Zero);
+}
+
+HBITMAP createDIBSectionUnzeroed(HDC hdc, const BITMAPINFO *info, uint32_t usage, void **bits)
+{
+    return createDibSection(hdc, info, usage, bits, nullptr, 0, PixelBuffer::Fill::Uninitialised);
 }
 
 HBITMAP CreateBitmap(int32_t width, int32_t height, uint32_t planes, uint32_t bitCount, const void *bits)

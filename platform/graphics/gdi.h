@@ -174,6 +174,9 @@ int GetObject(HGDIOBJ object, int size, void *out);
 // mapping must be null. Size 0 or a byte size beyond 2^31: null.
 HBITMAP CreateDIBSection(
     HDC hdc, const BITMAPINFO *info, uint32_t usage, void **bits, void *section, uint32_t offset);
+// CreateDIBSection for a caller that writes every pixel before any is read: the pixels are left
+// as they come instead of zeroed. Fails as CreateDIBSection does.
+HBITMAP createDIBSectionUnzeroed(HDC hdc, const BITMAPINFO *info, uint32_t usage, void **bits);
 // planes 1; bitCount 1 (monochrome: bit set = white) or 32. bits (rows padded to 2 bytes) may be
 // null: zeroed (black) pixels.
 HBITMAP CreateBitmap(int32_t width, int32_t height, uint32_t planes, uint32_t bitCount, const void *bits);
@@ -212,6 +215,11 @@ bool AlphaBlend(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
 // The icon keeps its own copies of both bitmaps. hbmColor null: a monochrome icon whose mask is
 // twice as high (AND half over XOR half).
 HICON CreateIconIndirect(const ICONINFO *info);
+// CreateIconIndirect for a caller that only deletes the two bitmaps afterwards (a picture loader):
+// a bitmap laid out as the icon keeps it (top-down, of the icon's depth and height, selected into
+// no DC) gives the icon its pixels instead of a copy and is left 0 x 0, fit only for DeleteObject.
+// Fails as CreateIconIndirect does, leaving both bitmaps as they were.
+HICON createIconTakingPixels(const ICONINFO *info);
 bool DestroyIcon(HICON icon);
 // New copies of the icon's mask and colour bitmaps (colour null for a monochrome icon); the
 // caller deletes both.

@@ -262,12 +262,30 @@ bool AlphaBlend(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HD
 
 // --- icons ---------------------------------------------------------------------------------------
 
-HICON CreateIconIndirect(const ICONINFO *info)
+namespace {
+
+// source can give an icon its pixels: laid out as the icon keeps them, and no DC's.
+bool givesPixels(const GdiBitmap &source, int bitsPerPixel, int rows)
+{
+    return source.bitsPerPixel() == bitsPerPixel && source.height() == rows && !source.isBottomUp()
+        && source.selectedInto() == nullptr && !source.isStock();
+}
+
+// An icon bitmap for pixels that move over later (GdiBitmap::swapPixels), or a copy of source.
+std::unique_ptr<GdiBitmap> iconBitmap(const GdiBitmap &source, int bitsPerPixel, int rows, bool later)
+{
+    if (later)
+        return std::make_unique<GdiBitmap>(
+            0, 0, bitsPerPixel, false, false, PixelBuffer::Fill::Uninitialised);
+    return copyBitmap(source, bitsPerPixel, rows);
+}
+
+HICON createIcon(const ICONINFO *info, bool takePixels)
 {
     if (info == nullptr || !detail::isLive(info->hbmMask, detail::LiveKind::GdiBitmap))
         return nullptr;
-    const GdiBitmap &mask = *info->hbmMask;
-    const GdiBitmap *color = info->hbmColor;
+    GdiBitmap &mask = *info->hbmMask;
+    GdiBitmap *color = info->hbmColor;
     if (color != nullptr) {
         if (!detail::isLive(color, detail::LiveKind::GdiBitmap) || mask.width() != color->width()
             || mask.height() < color->height())
@@ -278,10 +296,32 @@ HICON CreateIconIndirect(const ICONINFO *info)
     if (graphicsFaults().take(GraphicsOp::CreateIconIndirect))
         return nullptr;
     const int rows = color != nullptr ? color->height() : mask.height();
-    auto maskCopy = copyBitmap(mask, 1, rows);
-    auto colorCopy = color != nullptr ? copyBitmap(*color, 32, color->height()) : nullptr;
-    return new Icon(std::move(maskCopy), std::move(colorCopy), info->fIcon,
+    const bool takeMask = takePixels && givesPixels(mask, 1, rows);
+    const bool takeColor = takePixels && color != nullptr && givesPixels(*color, 32, color->height());
+    auto ownMask = iconBitmap(mask, 1, rows, takeMask);
+    auto ownColor = color != nullptr ? iconBitmap(*color, 32, color->height(), takeColor) : nullptr;
+    GdiBitmap *maskTarget = ownMask.get();
+    GdiBitmap *colorTarget = ownColor.get();
+    auto *icon = new Icon(std::move(ownMask), std::move(ownColor), info->fIcon,
         QPoint(int(info->xHotspot), int(info->yHotspot)));
+    // Nothing throws from here on, so a call that fails leaves the caller's bitmaps whole.
+    if (takeMask)
+        maskTarget->swapPixels(mask);
+    if (takeColor)
+        colorTarget->swapPixels(*color);
+    return icon;
+}
+
+} // namespace
+
+HICON CreateIconIndirect(const ICONINFO *info)
+{
+    return createIcon(info, false);
+}
+
+HICON createIconTakingPixels(const ICONINFO *info)
+{
+    return createIcon(info, true);
 }
 
 bool DestroyIcon(HICON icon)

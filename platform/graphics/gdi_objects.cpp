@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <cstring>
+#include <utility>
 
 namespace platform::graphics {
 
@@ -85,6 +86,14 @@ GdiBitmap::GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, b
 }
 
 GdiBitmap::~GdiBitmap() = default;
+
+void GdiBitmap::swapPixels(GdiBitmap &from) noexcept
+{
+    std::swap(m_width, from.m_width);
+    std::swap(m_height, from.m_height);
+    std::swap(m_bytesPerLine, from.m_bytesPerLine);
+    std::swap(m_bits, from.m_bits);
+}
 
 QImage GdiBitmap::view() const
 {

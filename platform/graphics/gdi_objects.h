@@ -69,6 +69,9 @@ public:
     QImage toImage() const;
     // The memory DC this bitmap is selected into, or null.
     DeviceContext *selectedInto() const { return m_selectedInto; }
+    // Trades size and pixels with from, which must be a bitmap of the same depth and layout that
+    // no DC has selected: one that gives its pixels away without a copy.
+    void swapPixels(GdiBitmap &from) noexcept;
 
 private:
     friend class DeviceContext;
@@ -170,7 +173,7 @@ private:
 };
 
 // An icon: its own copies of a mask (1 bpp) and a colour bitmap (32 bpp; none for a monochrome
-// icon, whose mask is twice as high).
+// icon, whose mask is twice as high), top-down. Copies, or pixels a caller gave up (gdi.h).
 class Icon
 {
 public:

@@ -1,6 +1,7 @@
 #include "platform/core/memory_stream.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(MemoryStream, ReadsAndSeeksWithinItsCopy)
 {
@@ -27,4 +28,23 @@ TEST(MemoryStream, RefusesANullBufferWithASizeOrANegativeSize)
     auto empty = platform::SHCreateMemStream(nullptr, 0);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size(), 0);
+}
+
+TEST(MemoryStream, SharedBytesStayAsTheyWereWhenTheCallerWritesOrFreesThem)
+{
+    char raw[] = { 7, 8, 9 };
+    auto array = std::make_unique<QByteArray>("\x01\x02\x03", 3);
+    const QByteArray overRaw = QByteArray::fromRawData(raw, 3);
+    auto shared = platform::createMemStream(*array);
+    auto fromRaw = platform::createMemStream(overRaw);
+    ASSERT_TRUE(shared && fromRaw);
+    array->data()[0] = 99;
+    array.reset();
+    raw[0] = 99;
+    char out[4] = {};
+    EXPECT_EQ(shared->read(out, 4), 3);
+    EXPECT_EQ(QByteArray(out, 3), QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(fromRaw->read(out, 4), 3);
+    EXPECT_EQ(out[0], 7);
+    EXPECT_EQ(platform::createMemStream(QByteArray())->size(), 0);
 }

@@ -266,6 +266,84 @@ TEST_F(GdiTest, MonochromeIconHasNoColourBitmap)
     DestroyIcon(icon);
 }
 
+// What a caller that gives up its bitmaps passes: the colour bitmap's layout and where it is.
+struct TakenIconCase
+{
+    const char *name;
+    bool bottomUp;
+    bool selected; // the colour bitmap stays selected into a DC
+    int maskRows; // the colour bitmap is 2 x 2
+    bool colorTaken;
+    bool maskTaken;
+};
+
+class IconTakingPixels : public GraphicsTest, public ::testing::WithParamInterface<TakenIconCase>
+{
+};
+
+TEST_P(IconTakingPixels, TakesOnlyPixelsLaidOutAsTheIconKeepsThem)
+{
+    const TakenIconCase &c = GetParam();
+    uint32_t *bits = nullptr;
+    HBITMAP color = newDib(2, 2, &bits, !c.bottomUp);
+    bits[0] = 0xFF102030;
+    bits[3] = 0x80404040;
+    const uint8_t maskBits[8] = { 0x40, 0, 0x80, 0, 0xC0, 0, 0x40, 0 };
+    HBITMAP mask = CreateBitmap(2, c.maskRows, 1, 1, maskBits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = c.selected ? SelectObject(dc, color) : nullptr;
+    const ICONINFO info { true, 0, 0, mask, color };
+    HICON copied = CreateIconIndirect(&info);
+    HICON taken = createIconTakingPixels(&info);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(color->width(), c.colorTaken ? 0 : 2);
+    EXPECT_EQ(mask->height(), c.maskTaken ? 0 : c.maskRows);
+    if (!c.colorTaken)
+        EXPECT_EQ(bits[3], 0x80404040u);
+    if (c.selected)
+        SelectObject(dc, previous);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(color));
+    EXPECT_TRUE(DeleteObject(mask));
+
+    // An icon of its own: the same pixels as a copy, counted and destroyed on its own.
+    EXPECT_EQ(test::liveObjects().icons, 2);
+    EXPECT_EQ(taken->toImage(), copied->toImage());
+    EXPECT_EQ(taken->mask().toImage(), copied->mask().toImage());
+    EXPECT_EQ(taken->toImage().pixel(0, c.bottomUp ? 1 : 0), 0xFF102030u); // the first pixel in memory
+    EXPECT_TRUE(DestroyIcon(copied));
+    EXPECT_TRUE(DestroyIcon(taken));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmaps, IconTakingPixels,
+    ::testing::Values(TakenIconCase { "TopDown", false, false, 2, true, true },
+        TakenIconCase { "BottomUp", true, false, 2, false, true },
+        TakenIconCase { "SelectedIntoADC", false, true, 2, false, true },
+        TakenIconCase { "MaskTallerThanTheColour", false, false, 4, true, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(GdiTest, IconTakingPixelsThatFailsLeavesTheBitmapsWhole)
+{
+    uint32_t *bits = nullptr;
+    HBITMAP color = newDib(2, 2, &bits);
+    bits[2] = 0xFF00FF00;
+    HBITMAP mask = CreateBitmap(2, 2, 1, 1, nullptr);
+    const ICONINFO info { true, 0, 0, mask, color };
+    graphicsFaults().arm(GraphicsOp::CreateIconIndirect);
+    EXPECT_EQ(createIconTakingPixels(&info), nullptr);
+    EXPECT_EQ(createIconTakingPixels(nullptr), nullptr);
+    EXPECT_EQ(color->width(), 2);
+    EXPECT_EQ(mask->height(), 2);
+    EXPECT_EQ(color->toImage().pixel(0, 1), 0xFF00FF00u);
+    HICON icon = createIconTakingPixels(&info);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->toImage().pixel(0, 1), 0xFF00FF00u);
+    DestroyIcon(icon);
+    DeleteObject(color);
+    DeleteObject(mask);
+}
+
 TEST_F(GdiTest, InjectedFailuresGiveTheFailureValueOnce)
 {
     graphicsFaults().arm(GraphicsOp::CreateDIBSection);
