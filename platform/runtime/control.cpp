@@ -63,6 +63,8 @@ void Control::setPixelGeometry(double left, double top, double width, double hei
         throw platform::PlatformError::invalidProcedureCall();
     const bool sizeChanged = width != m_width || height != m_height;
     const bool changed = sizeChanged || left != m_left || top != m_top;
+    if (changed)
+        geometryChanging();
     m_left = left;
     m_top = top;
     m_width = width;
@@ -128,7 +130,7 @@ void Control::zOrder(int position)
                 host->bringToFront(self);
             else
                 host->sendToBack(self);
-            self->update();
+            self->invalidate();
         }
         return;
     }

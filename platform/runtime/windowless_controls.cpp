@@ -73,43 +73,43 @@ void Label::setCaption(const QString &caption)
     if (m_caption == caption)
         return;
     m_caption = caption;
-    update();
+    invalidate();
 }
 
 void Label::setAlignment(Alignment alignment)
 {
     m_alignment = alignment;
-    update();
+    invalidate();
 }
 
 void Label::setOpaque(bool opaque)
 {
     m_opaque = opaque;
-    update();
+    invalidate();
 }
 
 void Label::setForeColor(uint32_t oleColor)
 {
     m_foreColor = oleColor;
-    update();
+    invalidate();
 }
 
 void Label::setBackColor(uint32_t oleColor)
 {
     m_backColor = oleColor;
-    update();
+    invalidate();
 }
 
 void Label::setFont(const QFont &font)
 {
     m_font = font;
-    update();
+    invalidate();
 }
 
 void Label::setWordWrap(bool wrap)
 {
     m_wordWrap = wrap;
-    update();
+    invalidate();
 }
 
 void Label::paint(QPainter &painter)
@@ -184,7 +184,7 @@ void ImageBox::setPicture(const QVariant &picture)
     m_picture = picture;
     m_image = image;
     fitToPicture();
-    update();
+    invalidate();
 }
 
 void ImageBox::setPicture(const QImage &image)
@@ -196,14 +196,14 @@ void ImageBox::clearPicture()
 {
     m_picture = QVariant();
     m_image = QImage();
-    update();
+    invalidate();
 }
 
 void ImageBox::setStretch(bool stretch)
 {
     m_stretch = stretch;
     fitToPicture();
-    update();
+    invalidate();
 }
 
 void ImageBox::fitToPicture()
@@ -256,7 +256,7 @@ Shape::Shape(Form &form, Frame *container, const QString &name, int index)
 void Shape::setBorderColor(uint32_t oleColor)
 {
     m_borderColor = oleColor;
-    update();
+    invalidate();
 }
 
 void Shape::setBorderWidth(int width)
@@ -264,7 +264,7 @@ void Shape::setBorderWidth(int width)
     if (width < 1 || width > 8192)
         throw platform::PlatformError::invalidProcedureCall();
     m_borderWidth = width;
-    update();
+    invalidate();
 }
 
 void Shape::paint(QPainter &painter)
