@@ -12,8 +12,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -72,11 +70,8 @@ protected:
     {
         test::resetForTests();
         board = testsupport::formFromText(QString::fromUtf8(kBoard));
-        board->show();
-        // Mapped and painted once, so that what follows is a change of a board already shown.
-        for (int pass = 0; pass < 10 && !board->window()->testAttribute(Qt::WA_Mapped); ++pass)
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        // Painted once, so that what follows is a change of a board already shown.
+        testsupport::showPainted(*board);
         board->clientWidget()->installEventFilter(&counter);
     }
     void TearDown() override
@@ -86,13 +81,7 @@ protected:
     }
 
     // The colour painted at a point of the client area, as the window shows it now.
-    QColor shown(QPoint point) const
-    {
-        QWidget *window = board->window();
-        const QPoint at = board->clientWidget()->mapTo(window, point);
-        const QImage pixels = window->screen()->grabWindow(window->winId()).toImage();
-        return pixels.pixelColor(at);
-    }
+    QColor shown(QPoint point) const { return testsupport::shownClientArea(*board).pixelColor(point); }
 
     std::unique_ptr<Form> board;
     PaintCounter counter;
@@ -100,17 +89,12 @@ protected:
 
 struct Change
 {
-    const char *what;
+    const char *what; // the case's name
     std::function<void(Form &)> make;
     QPoint where; // client pixels
     QColor before;
     QColor after;
 };
-
-void PrintTo(const Change &c, std::ostream *os)
-{
-    *os << c.what;
-}
 
 QImage greenCard()
 {
@@ -146,20 +130,15 @@ TEST_P(RepaintBeforeWait, AWaitShowsTheChangeBeforeItsFirstBlock)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepaintBeforeWait,
     ::testing::Values(
-        Change { "label colour", [](Form &f) { f.label(QStringLiteral("Status")).setBackColor(0x000000FF); },
+        Change { "LabelColour", [](Form &f) { f.label(QStringLiteral("Status")).setBackColor(0x000000FF); },
             QPoint(12, 12), Qt::white, Qt::red },
-        Change { "picture", [](Form &f) { f.image(QStringLiteral("Card")).setPicture(greenCard()); },
+        Change { "Picture", [](Form &f) { f.image(QStringLiteral("Card")).setPicture(greenCard()); },
             QPoint(60, 20), Qt::white, Qt::green },
-        Change { "hidden", [](Form &f) { f.control(QStringLiteral("Mark")).setVisible(false); },
+        Change { "Hidden", [](Form &f) { f.control(QStringLiteral("Mark")).setVisible(false); },
             QPoint(120, 20), Qt::red, Qt::white },
-        Change { "brought to the front", [](Form &f) { f.control(QStringLiteral("Back")).zOrder(0); },
+        Change { "BroughtToTheFront", [](Form &f) { f.control(QStringLiteral("Back")).zOrder(0); },
             QPoint(90, 20), Qt::white, Qt::red }),
-    [](const ::testing::TestParamInfo<Change> &info) {
-        std::string name = info.param.what;
-        for (char &c : name)
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<Change> &info) { return std::string(info.param.what); });
 
 TEST_F(Repaint, ThePropertyChangesOfAHandlerArePaintedTogetherWhenEventsArePumped)
 {
