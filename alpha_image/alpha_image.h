@@ -52,8 +52,12 @@ public:
     using HWND = platform::usercontrol::HWND;
 
     static constexpr const char *ClassName = "Varnok_Trundeck.AlphaImage";
-    // Registers the class with the runtime, so that window definitions can hold instances.
+    // Registers the class with the runtime, so that window definitions can hold instances, and
+    // declares its events (declareEvents(ClassName)).
     static void registerClass();
+    // Declares the events above for a class name holding instances of this control, so that a
+    // container's handlers for them are accepted (rt::declareUserControlEvents).
+    static void declareEvents(const QString &className);
     // Builds an instance for a container: started (Initialize); with newInstance it takes its
     // initial properties (InitProperties) instead of the container's saved ones.
     static std::unique_ptr<AlphaImage> create(const rt::UserControlInit &init, bool newInstance = false);

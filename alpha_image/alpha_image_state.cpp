@@ -8,6 +8,7 @@
 
 #include "platform/core/checked_convert.h"
 #include "platform/core/platform_error.h"
+#include "platform/runtime/control_events.h"
 #include "platform/runtime/scale.h"
 
 #include <cmath>
@@ -19,10 +20,19 @@ using platform::usercontrol::ControlExtender;
 
 void AlphaImage::registerClass()
 {
+    declareEvents(QString::fromLatin1(ClassName));
     rt::registerUserControlClass(QString::fromLatin1(ClassName),
         [](const rt::UserControlInit &init) -> std::unique_ptr<rt::WindowlessControl> {
             return create(init);
         });
+}
+
+void AlphaImage::declareEvents(const QString &className)
+{
+    rt::declareUserControlEvents(className,
+        { QStringLiteral("Click"), QStringLiteral("DblClick"), QStringLiteral("ContextMenu"),
+            QStringLiteral("MouseDown"), QStringLiteral("MouseMove"), QStringLiteral("MouseUp"),
+            QStringLiteral("OwnerDraw") });
 }
 
 std::unique_ptr<AlphaImage> AlphaImage::create(const rt::UserControlInit &init, bool newInstance)

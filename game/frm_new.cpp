@@ -23,7 +23,7 @@ FRM_New::FRM_New(Varnok &game)
     , m_ui(*m_form)
 {
     m_form->on(
-        QStringLiteral("Command1"), QStringLiteral("Click"), [this](rt::Event &) { Command1_Click(); });
+        QStringLiteral("Command1"), QStringLiteral("Click"), [this](rt::ClickArgs &) { Command1_Click(); });
     m_form->onQueryUnload([this](int &cancel, rt::UnloadMode mode) { Form_QueryUnload(cancel, mode); });
 }
 

@@ -40,7 +40,7 @@ void Varnok::registerHandlers()
     f.onTerminate([this] { Form_Terminate(); });
 
     auto on = [&f](const char *control, const char *event, std::function<void(int16_t)> fn) {
-        f.on(str(control), str(event), [fn](rt::Event &e) { fn(static_cast<int16_t>(e.index)); });
+        f.on(str(control), str(event), [fn](rt::ClickArgs &args) { fn(static_cast<int16_t>(args.index)); });
     };
     on("new_game", "Click", [this](int16_t i) { new_game_Click(i); });
     on("option", "Click", [this](int16_t i) { option_Click(i); });

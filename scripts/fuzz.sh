@@ -3,9 +3,10 @@
 # in build-fuzz/ and runs each for a bounded time from its generated seed corpus.
 #   scripts/fuzz.sh [seconds-per-target]      (default 60)
 #   FUZZ_TARGETS="fuzz_dib_block ..." scripts/fuzz.sh 600    runs only those targets
-# Prints each target's executions and coverage; exits non-zero on any finding, after printing the
-# reproducer (its path and base64) into the log. Inputs found on the way are kept in
-# build-fuzz/fuzz/runs/<target>/ and reused by the next run.
+# Prints each target's executions, executions a second, coverage (cov, ft) and corpus (inputs/
+# bytes); exits non-zero on any finding, after printing the reproducer (its path and base64) into
+# the log. Inputs found on the way are kept in build-fuzz/fuzz/runs/<target>/ and reused by the
+# next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -63,10 +64,13 @@ for target in $targets; do
             "$log.short" | cut -d: -f1 || true)
   if [ -n "$first" ]; then tail -n +"$first" "$log.short"; else tail -n 12 "$log.short"; fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
-  summary+=("$(printf '%-30s executions %-9s cov %-6s ft %-6s %s' "$target" "${execs:-?}" "${cov:-?}" "${ft:-?}" \
+  corp=$(sed -n 's/.* corp: \([0-9]*\/[0-9]*[a-zA-Z]*\).*/\1/p' <<<"$last")
+  summary+=("$(printf '%-30s executions %-9s exec/s %-6s cov %-6s ft %-6s corpus %-12s %s' "$target" \
+                "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" \
                 $([ $status -eq 0 ] && echo ok || echo FINDING))")
   if [ $status -ne 0 ]; then
     failed+=("$target")

@@ -3,14 +3,14 @@
 //
 // Ours: the form's client area repaints (QWidget::repaint, synchronous, into the offscreen backing
 // store): background, then the windowless host gives the control its surface and device context,
-// the control's Paint draws the composed picture with its opacity, and the surface is blitted onto
-// the window. Bare Qt: a QMainWindow whose central widget of the same size fills the same
-// background and calls QPainter::drawImage with opacity 0.5 on the same composed picture. Both
-// windows are shown offscreen; both pay the same backing store.
+// the control's Paint draws the composed picture with its opacity, and the surface goes onto the
+// window (straight from the surface's note of that draw, see platform/graphics/paint_surface.h).
+// Bare Qt: a QMainWindow whose central widget of the same size fills the same background and calls
+// QPainter::drawImage with opacity 0.5 on the same composed picture. Both windows are shown
+// offscreen; both pay the same backing store.
 //
 //   alpha_image_bench --benchmark_filter=PaintEvent
-// Before timing, both windows' pixels must match within one step per channel (the control blends
-// through its own surface, which rounds once more).
+// Before timing, both windows' pixels must match exactly.
 
 #include "alpha_image/alpha_image.h"
 #include "bench/alpha_image/card_form.h"
@@ -106,7 +106,7 @@ bool prepare(benchmark::State &state, QWidget *&ours, QWidget *&qt)
             return false;
         }
     }
-    return bench::expectSamePixels(state, ours->grab().toImage(), qt->grab().toImage(), 1);
+    return bench::expectSamePixels(state, ours->grab().toImage(), qt->grab().toImage());
 }
 
 // Repaints one of the two windows, ours or bare Qt's, after both were checked.

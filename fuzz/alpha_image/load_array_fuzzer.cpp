@@ -3,7 +3,8 @@
 // (fuzz::LoadArrayLayout). Contract, per load:
 //  - a picture that comes back is an icon picture of the target size asked for (each side given
 //    as 0 keeps the image's own) and comes with no new error in LastError;
-//  - the GDI+ loader fails with a status, never with a new error;
+//  - the GDI+ loader fails with a status, never with a new error, except the overflow the control
+//    records for a picture whose 32-bpp DIB would hold more than 2^31 - 1 bytes;
 //  - the imaging loader, asked for frame 0 of a non-empty array at sizes that are not negative,
 //    says why in LastError whenever it gives no picture (every decodable file has frame 0);
 //  - no graphics object, picture, global block or window outlives the input.
@@ -12,7 +13,9 @@
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/input_layouts.h"
 
+#include "platform/core/memory_stream.h"
 #include "platform/core/safe_array.h"
+#include "platform/graphics/gdiplus.h"
 
 #include <QSize>
 #include <algorithm>
@@ -38,8 +41,27 @@ int32_t fittingLowerBound(int32_t lowerBound, qsizetype count)
     return int32_t(std::min<int64_t>(lowerBound, highest));
 }
 
+// Whether the picture's 32-bpp DIB, at the target size with a side given as 0 taken from the
+// image as GDI+ decodes it, holds more bytes than 32 signed bits count.
+bool dibOverflows(const QByteArray &bytes, int width, int height)
+{
+    namespace gfx = platform::graphics;
+    const platform::MemoryStreamPtr stream
+        = platform::SHCreateMemStream(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
+    gfx::GpImage *image = nullptr;
+    if (!stream || gfx::GdipLoadImageFromStream(stream.get(), &image) != gfx::GpStatus::Ok)
+        return false;
+    float ownWidth = 0;
+    float ownHeight = 0;
+    const bool measured = gfx::GdipGetImageDimension(image, &ownWidth, &ownHeight) == gfx::GpStatus::Ok;
+    gfx::GdipDisposeImage(image);
+    const int64_t w = width != 0 ? width : int64_t(ownWidth);
+    const int64_t h = height != 0 ? height : int64_t(ownHeight);
+    return measured && w * 4 * h > std::numeric_limits<int32_t>::max();
+}
+
 void checkLoad(const StdPicturePtr &picture, bool viaWic, const fuzz::LoadArrayLayout &p, int width,
-    int height, bool emptyBytes, const QString &sentinel)
+    int height, const QByteArray &bytes, const QString &sentinel)
 {
     AlphaImage &img = fuzz::fuzzedImage();
     if (picture) {
@@ -54,11 +76,13 @@ void checkLoad(const StdPicturePtr &picture, bool viaWic, const fuzz::LoadArrayL
         return;
     }
     if (!viaWic) {
-        if (img.LastError() != sentinel)
+        const bool overflowed
+            = img.LastError() == QLatin1String("Overflow") && dibOverflows(bytes, width, height);
+        if (img.LastError() != sentinel && !overflowed)
             fuzz::fail(QStringLiteral("the GDI+ loader turned a status into an error: ") + img.LastError());
         return;
     }
-    if (p.frame == 0 && !emptyBytes && width >= 0 && height >= 0)
+    if (p.frame == 0 && !bytes.isEmpty() && width >= 0 && height >= 0)
         fuzz::require(img.LastError() != sentinel, "the imaging loader gave no picture and no reason");
 }
 
@@ -87,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QString sentinel = fuzz::markLastError(img);
             const StdPicturePtr picture = viaWic ? img.WicLoadPictureArray(array, width, height, p.frame)
                                                  : img.GdipLoadPictureArray(array, width, height);
-            checkLoad(picture, viaWic, p, width, height, bytes.isEmpty(), sentinel);
+            checkLoad(picture, viaWic, p, width, height, bytes, sentinel);
         }
     }
     fuzz::requireNothingLeft(before, "loading a picture");

@@ -7,9 +7,11 @@
 #include "fuzz/seeds/seed_pictures.h"
 #include "fuzz/support/input_layouts.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <cstdio>
 
 namespace {
@@ -19,6 +21,11 @@ const char *const kDefinitions[] = {
     "form Tiny\n  client = 120, 80\n  scalemode = pixels\n",
     "# the widest client area a 32-bit pixel count holds\n"
     "form Wide\n  client = 2147483647, 1\n  scalemode = pixels\n",
+    "# a client area past it: the load raises and leaves no window\n"
+    "form Huge\n  client = 1e12, 1\n  scalemode = pixels\n",
+    "# a control whose place and size fit an int but whose right edge does not\n"
+    "form Edge\n  client = 10, 10\n  scalemode = pixels\n"
+    "control label L\n  place = 2e9, 0\n  size = 2e9, 5\n  caption = x\n",
     "# every kind, in twips\n"
     "form Kinds\n  caption = \"Kinds \\\"all\\\"\"\n  client = 4800, 3600\n  scalemode = twips\n"
     "  backcolor = &H00C0C0C0&\n  font = \"MS Sans Serif\", 8.25, bold, italic, charset 204\n"
@@ -100,6 +107,23 @@ void writePictureSeeds(CorpusWriter &out)
     }
 }
 
+// A wide picture asked for at a height whose 32-bpp DIB has more bytes than 32 signed bits count:
+// the control records an overflow instead of making it.
+void writeOverflowingTargetSeed(CorpusWriter &out)
+{
+    QImage wide(600000, 1, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !wide.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "cannot make the wide PNG seed\n");
+        return;
+    }
+    const fuzz::LoadArrayLayout tall { 0, 1000, 0, 0 };
+    out.write(
+        "fuzz_alpha_image_load_array", QStringLiteral("overflowing_target.png"), fuzz::writeInput(tall, png));
+}
+
 void writeDefinitionSeeds(CorpusWriter &out, const QString &assets)
 {
     for (const QString &name : QDir(assets).entryList({ QStringLiteral("*.frm") }, QDir::Files)) {
@@ -153,6 +177,7 @@ int main(int argc, char **argv)
     }
     CorpusWriter out(QString::fromLocal8Bit(argv[1]));
     writePictureSeeds(out);
+    writeOverflowingTargetSeed(out);
     writeDefinitionSeeds(out, QString::fromLocal8Bit(argv[2]));
     writeClipboardSeeds(out);
     writeDibSeeds(out);

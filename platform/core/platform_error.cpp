@@ -29,11 +29,6 @@ PlatformError PlatformError::invalidProcedureCall()
     return PlatformError(InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
 }
 
-PlatformError PlatformError::objectRequired()
-{
-    return PlatformError(ObjectRequired, QStringLiteral("Object required"));
-}
-
 PlatformError PlatformError::fromResultCode(int32_t code, const QString &meaning)
 {
     QString text = QStringLiteral("Result code 0x")

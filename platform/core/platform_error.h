@@ -35,7 +35,6 @@ public:
     static PlatformError subscriptOutOfRange();
     static PlatformError typeMismatch();
     static PlatformError invalidProcedureCall();
-    static PlatformError objectRequired();
     // "Result code 0x8007000E: <what it means>" for a failing result code.
     static PlatformError fromResultCode(int32_t code, const QString &meaning = QString());
 

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QWidget>
+#include <limits>
 
 namespace platform::desktop {
 
@@ -99,6 +100,12 @@ uint8_t times(uint8_t channel, uint32_t alpha)
     return uint8_t((product + (product >> 8)) >> 8);
 }
 
+bool edgesFit(QPoint topLeft, QSize size)
+{
+    return int64_t(topLeft.x()) + size.width() - 1 <= std::numeric_limits<int>::max()
+        && int64_t(topLeft.y()) + size.height() - 1 <= std::numeric_limits<int>::max();
+}
+
 // The source pixels as the window will show them, premultiplied.
 QImage blended(QImage pixels, COLORREF key, const BLENDFUNCTION *blend, uint32_t flags)
 {
@@ -147,6 +154,10 @@ bool UpdateLayeredWindow(HWND hwnd, HDC, const POINT *pptDst, const SIZE *psize,
         return false;
     const QSize size = psize ? QSize(psize->cx, psize->cy) : widget->size();
     if (size.width() <= 0 || size.height() <= 0)
+        return false;
+    // Both rectangles end inside the int range: a QRect's far edge is an int sum.
+    if ((hdcSrc && pptSrc && !edgesFit(QPoint(pptSrc->x, pptSrc->y), size))
+        || (pptDst && !edgesFit(QPoint(pptDst->x, pptDst->y), size)))
         return false;
 
     QImage picture;

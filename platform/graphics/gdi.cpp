@@ -79,6 +79,15 @@ HDC createImageDC(QImage *target, QPoint origin, QSize size)
     return new DeviceContext(target, origin, size);
 }
 
+HDC createImageDC(PaintSurface *target)
+{
+    if (target == nullptr || target->isNull())
+        return nullptr;
+    if (graphicsFaults().take(GraphicsOp::createImageDC))
+        return nullptr;
+    return new DeviceContext(target);
+}
+
 HDC createScreenDC()
 {
     if (graphicsFaults().take(GraphicsOp::createScreenDC))

@@ -29,6 +29,7 @@ class GdiBrush;
 class GdiPen;
 class Palette;
 class DeviceContext;
+class PaintSurface;
 class Icon;
 class Metafile;
 
@@ -150,6 +151,9 @@ bool DeleteDC(HDC hdc);
 // must outlive the DC. origin is where the DC's (0, 0) lies in the image; drawing is clipped to
 // size (an empty size: the rest of the image from origin on). Deleted with DeleteDC.
 HDC createImageDC(QImage *target, QPoint origin = QPoint(0, 0), QSize size = QSize());
+// A DC drawing on a control's paint surface (paint_surface.h), which must outlive it; null for
+// a null surface. Deleted with DeleteDC.
+HDC createImageDC(PaintSurface *target);
 // The screen's DC stand-in: a DC on a 1x1 image of its own. Deleted with DeleteDC.
 HDC createScreenDC();
 

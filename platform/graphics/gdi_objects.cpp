@@ -75,7 +75,9 @@ GdiBitmap::GdiBitmap(int width, int height, int bitsPerPixel, bool dibSection, b
     , m_width(width)
     , m_height(height)
     , m_bitsPerPixel(bitsPerPixel)
-    , m_bytesPerLine(((width * bitsPerPixel + 31) / 32) * 4)
+    // In 64 bits: a row of 2^26 pixels at 32 bits is within the bitmap limit, but its bit count
+    // is not an int.
+    , m_bytesPerLine(int(((int64_t(width) * bitsPerPixel + 31) / 32) * 4))
     , m_bits(size_t(m_bytesPerLine) * size_t(height), fill)
     , m_dibSection(dibSection)
     , m_bottomUp(bottomUp)
@@ -153,6 +155,16 @@ DeviceContext::DeviceContext(QImage *target, QPoint origin, QSize size, bool own
     detail::registerLive(this, LiveKind::DeviceContext);
 }
 
+DeviceContext::DeviceContext(PaintSurface *target)
+    : m_type(Type::Image)
+    , m_paintSurface(target)
+    , m_size(target->size())
+    , m_brush(stockBrush())
+    , m_pen(stockPen())
+{
+    detail::registerLive(this, LiveKind::DeviceContext);
+}
+
 DeviceContext::~DeviceContext()
 {
     if (m_bitmap != nullptr && !m_bitmap->isStock())
@@ -166,12 +178,13 @@ Surface DeviceContext::surface()
 {
     if (m_type == Type::Memory)
         return m_bitmap->surface();
-    if (m_target == nullptr || m_target->isNull())
+    // Whatever a paint surface noted is carried out before anything else lands on it.
+    QImage *target = m_paintSurface != nullptr ? &m_paintSurface->pixels() : m_target;
+    if (target == nullptr || target->isNull())
         return Surface();
     // bits() detaches the caller's image from any copy it shares data with, as painting would.
-    QImage view(m_target->bits(), m_target->width(), m_target->height(), m_target->bytesPerLine(),
-        m_target->format());
-    const QRect clip = QRect(m_origin, m_size) & QRect(QPoint(0, 0), m_target->size());
+    QImage view(target->bits(), target->width(), target->height(), target->bytesPerLine(), target->format());
+    const QRect clip = QRect(m_origin, m_size) & QRect(QPoint(0, 0), target->size());
     return Surface { view, false, m_origin, clip };
 }
 

@@ -5,6 +5,7 @@
 // classes. Every object registers itself while it lives, so a dead handle is recognised.
 
 #include "platform/graphics/gdi.h"
+#include "platform/graphics/paint_surface.h"
 #include "platform/graphics/pixel_buffer.h"
 #include "platform/graphics/surface.h"
 
@@ -129,6 +130,8 @@ public:
     DeviceContext();
     // An image DC over target (not owned), user (0, 0) at origin, clipped to size.
     DeviceContext(QImage *target, QPoint origin, QSize size, bool ownsTarget = false);
+    // An image DC over a control's paint surface (not owned), which must outlive it.
+    explicit DeviceContext(PaintSurface *target);
     ~DeviceContext();
     DeviceContext(const DeviceContext &) = delete;
     DeviceContext &operator=(const DeviceContext &) = delete;
@@ -136,6 +139,9 @@ public:
     Type type() const { return m_type; }
     // Where drawing lands now; invalid for a memory DC whose bitmap is the stock one.
     Surface surface();
+    // The paint surface under an image DC made over one, or null; drawing that the surface can
+    // note goes to it before surface() is asked for, since asking carries the note out.
+    PaintSurface *paintSurface() const { return m_paintSurface; }
     // The bitmap selected into a memory DC (the stock bitmap when none of the caller's).
     GdiBitmap *selectedBitmap() const { return m_bitmap; }
     GdiBrush *selectedBrush() const { return m_brush; }
@@ -154,6 +160,7 @@ private:
     Type m_type;
     QImage *m_target = nullptr;
     bool m_ownsTarget = false;
+    PaintSurface *m_paintSurface = nullptr;
     QPoint m_origin;
     QSize m_size;
     GdiBitmap *m_bitmap = nullptr;

@@ -341,6 +341,7 @@ GpStatus GdipBitmapLockBits(
     if (user && (lockedData->Scan0 == nullptr || std::abs(int64_t(lockedData->Stride)) < rowBytes))
         return GpStatus::InvalidParameter;
 
+    bitmap->aboutToChange(); // a lock hands out the memory itself
     Bitmap::Lock lock { area, flags, format, QImage(), false, nullptr, 0 };
     if (user) {
         lock.userScan0 = lockedData->Scan0;
@@ -390,6 +391,7 @@ GpStatus GdipBitmapUnlockBits(GpBitmap *bitmap, BitmapData *lockedData)
         return GpStatus::WrongState;
     Bitmap::Lock &lock = *bitmap->m_lock;
     if ((lock.flags & ImageLockModeWrite) && !lock.direct) {
+        bitmap->aboutToChange();
         const int rowBytes = lock.area.width() * bytesPerPixel(lock.format);
         if (lock.userScan0 != nullptr) {
             for (int y = 0; y < lock.area.height(); ++y) {

@@ -4,6 +4,7 @@
 #include "platform/graphics/gdiplus_objects.h"
 #include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/live_registry.h"
+#include "platform/graphics/paint_surface.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -187,6 +188,51 @@ bool blendOneToOne(
     return true;
 }
 
+// The key pass's result for the area, from the one the attributes kept when it was made from the
+// same pixels with the same key: a picture drawn again and again is keyed once.
+QImage keyedPixels(const Bitmap &bitmap, const QRect &area, const ImageAttributes &attributes)
+{
+    ImageAttributes::KeyedCopy &kept = attributes.keptKeyedCopy();
+    if (!kept.pixels.isNull() && kept.serial == bitmap.serial() && kept.generation == bitmap.generation()
+        && kept.area == area)
+        return kept.pixels;
+    QImage pixels = keyedCopy(bitmap, area, *attributes.colorKey());
+    // The caller's memory can change without the bitmap knowing: its keyed pixels are not kept.
+    if (bitmap.ownsPixels() && !pixels.isNull())
+        kept = ImageAttributes::KeyedCopy { bitmap.serial(), bitmap.generation(), area, pixels };
+    return pixels;
+}
+
+// The opacity of attributes that change nothing but that (no key; no colour matrix, or one that
+// only scales alpha by 0 to 1); false for any other.
+bool plainOpacityOf(const ImageAttributes *attributes, float *opacity)
+{
+    *opacity = 1.0f;
+    if (attributes == nullptr)
+        return true;
+    if (attributes->colorKey().has_value())
+        return false;
+    if (!attributes->colorMatrix().has_value())
+        return true;
+    return attributes->matrixIsOpacityOnly(opacity) && *opacity >= 0.0f && *opacity <= 1.0f;
+}
+
+// The paint surface under graphics when this draw is one it can note instead (paint_surface.h):
+// the whole bitmap one to one over the whole surface, untransformed, at a plain opacity.
+PaintSurface *notingSurface(const Graphics *graphics, const Bitmap &image, const ImageAttributes *attributes,
+    const QRectF &destination, const QRectF &source, float *opacity)
+{
+    DeviceContext *dc = graphics->targetDC();
+    if (dc == nullptr || !DeviceContext::isLive(dc) || dc->paintSurface() == nullptr
+        || !graphics->worldTransform().isIdentity() || !plainOpacityOf(attributes, opacity))
+        return nullptr;
+    PaintSurface *paint = dc->paintSurface();
+    const QRectF whole(QPointF(0, 0), QSizeF(paint->size()));
+    if (destination != whole || source != whole || !paint->canNote(image, *opacity))
+        return nullptr;
+    return paint;
+}
+
 } // namespace
 
 GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics **graphics)
@@ -358,6 +404,15 @@ GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx,
         return GpStatus::NotImplemented;
     if (image->isLocked())
         return GpStatus::WrongState;
+    float notedOpacity = 1.0f;
+    if (PaintSurface *paint
+        = notingSurface(graphics, *image, attributes, QRectF(dstx, dsty, dstwidth, dstheight),
+            QRectF(srcx, srcy, srcwidth, srcheight), &notedOpacity)) {
+        if (callback != nullptr && callback(callbackData))
+            return GpStatus::Aborted;
+        paint->noteDraw(*image, notedOpacity);
+        return GpStatus::Ok;
+    }
     const Surface target = graphics->surface();
     if (!target.isValid())
         return GpStatus::InvalidParameter;
@@ -395,7 +450,7 @@ GpStatus GdipDrawImageRectRect(GpGraphics *graphics, GpImage *image, float dstx,
         pixels = image->view();
     } else {
         const QRect area = source.toAlignedRect() & QRect(0, 0, image->width(), image->height());
-        pixels = keyed ? keyedCopy(*image, area, *attrs->colorKey()) : image->toImage(area);
+        pixels = keyed ? keyedPixels(*image, area, *attrs) : image->toImage(area);
         if (pixels.isNull())
             return GpStatus::OutOfMemory;
         sourceInPixels.translate(-area.topLeft());

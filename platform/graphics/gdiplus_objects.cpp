@@ -2,7 +2,9 @@
 
 #include "platform/graphics/gdi_objects.h"
 #include "platform/graphics/live_registry.h"
+#include "platform/graphics/paint_surface.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace platform::graphics {
@@ -19,6 +21,12 @@ int bytesPerPixel(PixelFormat format)
 int alignedStride(int width, PixelFormat format)
 {
     return ((width * bytesPerPixel(format) + 3) / 4) * 4;
+}
+
+uint64_t nextSerial()
+{
+    static std::atomic<uint64_t> last { 0 };
+    return ++last;
 }
 
 } // namespace
@@ -46,6 +54,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
     , m_height(height)
     , m_stride(alignedStride(width, format))
     , m_format(format)
+    , m_serial(nextSerial())
 {
     m_owned = PixelBuffer(size_t(m_stride) * size_t(height), PixelBuffer::Fill::Zero);
     m_scan0 = m_owned.get();
@@ -63,6 +72,7 @@ Bitmap::Bitmap(int width, int height, int stride, PixelFormat format, uint8_t *s
     , m_stride(stride)
     , m_format(format)
     , m_scan0(scan0)
+    , m_serial(nextSerial())
 {
     detail::registerLive(this, LiveKind::GpBitmap);
 }
@@ -72,6 +82,7 @@ Bitmap::Bitmap(QImage image, PixelFormat format)
     , m_height(image.height())
     , m_stride(alignedStride(m_width, format))
     , m_format(format)
+    , m_serial(nextSerial())
 {
     const QImage::Format target = qtFormat(format);
     QImage converted = image.format() == target ? std::move(image) : convertImage(image, target);
@@ -92,7 +103,16 @@ Bitmap::Bitmap(QImage image, PixelFormat format)
 
 Bitmap::~Bitmap()
 {
+    if (m_notedIn != nullptr)
+        m_notedIn->adoptPixels(std::move(m_owned), std::move(m_ownedImage));
     detail::unregisterLive(this);
+}
+
+void Bitmap::aboutToChange() const
+{
+    ++m_generation;
+    if (m_notedIn != nullptr)
+        m_notedIn->bitmapChanging();
 }
 
 uint8_t *Bitmap::scanLine(int y) const
@@ -137,6 +157,7 @@ ARGB Bitmap::pixel(int x, int y) const
 
 void Bitmap::setPixel(int x, int y, ARGB color)
 {
+    aboutToChange();
     uint8_t *at = scanLine(y) + x * bytesPerPixel(m_format);
     if (m_format == PixelFormat24bppRGB) {
         at[0] = uint8_t(color);
@@ -213,8 +234,12 @@ Graphics::~Graphics()
 
 Surface Graphics::surface() const
 {
-    if (m_bitmap != nullptr)
-        return Bitmap::isLive(m_bitmap) ? m_bitmap->surface() : Surface();
+    if (m_bitmap != nullptr) {
+        if (!Bitmap::isLive(m_bitmap))
+            return Surface();
+        m_bitmap->aboutToChange(); // drawn on
+        return m_bitmap->surface();
+    }
     return DeviceContext::isLive(m_dc) ? m_dc->surface() : Surface();
 }
 

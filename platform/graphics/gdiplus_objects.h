@@ -16,6 +16,8 @@
 
 namespace platform::graphics {
 
+class PaintSurface;
+
 // A GDI+ bitmap: its pixels in one of the supported formats, either in a buffer of its own or in
 // the caller's memory (GdipCreateBitmapFromScan0 with a scan0).
 class Bitmap
@@ -48,6 +50,16 @@ public:
     void setPixel(int x, int y, ARGB color);
 
     bool isLocked() const { return m_lock.has_value(); }
+    // The pixels are the bitmap's own memory (not the caller's, which may change unseen).
+    bool ownsPixels() const { return m_owned.get() != nullptr || !m_ownedImage.isNull(); }
+    // Every way of writing the pixels (a graphics drawing on the bitmap, a lock, a pixel set)
+    // calls this first: it counts a new generation and lets a paint surface that noted the
+    // bitmap take the pixels as they are.
+    void aboutToChange() const;
+    // Which bitmap this is, never reused, and how often its pixels may have changed: together
+    // they tell whether something made from the pixels still holds.
+    uint64_t serial() const { return m_serial; }
+    uint64_t generation() const { return m_generation; }
 
     static bool isLive(const Bitmap *bitmap);
     // The QImage format that holds a pixel format; Format_Invalid for an unsupported one.
@@ -78,6 +90,10 @@ private:
     PixelBuffer m_owned;
     QImage m_ownedImage;
     std::optional<Lock> m_lock;
+    uint64_t m_serial;
+    mutable uint64_t m_generation = 0;
+    friend class PaintSurface;
+    mutable PaintSurface *m_notedIn = nullptr; // the surface whose note reads the pixels
 };
 
 // Image attributes: an optional colour key and an optional colour matrix.
@@ -95,7 +111,11 @@ public:
         ARGB high;
     };
     const std::optional<ColorKey> &colorKey() const { return m_colorKey; }
-    void setColorKey(std::optional<ColorKey> key) { m_colorKey = key; }
+    void setColorKey(std::optional<ColorKey> key)
+    {
+        m_colorKey = key;
+        m_keyedCopy = KeyedCopy();
+    }
     const std::optional<ColorMatrix> &colorMatrix() const { return m_colorMatrix; }
     // skipGrays: pixels whose red, green and blue are equal keep their colour.
     void setColorMatrix(std::optional<ColorMatrix> matrix, bool skipGrays)
@@ -107,9 +127,21 @@ public:
     // The matrix is the identity apart from the alpha scale m[3][3]; *opacity receives it.
     bool matrixIsOpacityOnly(float *opacity) const;
 
+    // The last keyed copy drawn with these attributes (gdiplus_draw.cpp), kept for the next draw
+    // of the same pixels: the bitmap's serial and generation and the area it was made from.
+    struct KeyedCopy
+    {
+        uint64_t serial = 0;
+        uint64_t generation = 0;
+        QRect area;
+        QImage pixels;
+    };
+    KeyedCopy &keptKeyedCopy() const { return m_keyedCopy; }
+
     static bool isLive(const ImageAttributes *attributes);
 
 private:
+    mutable KeyedCopy m_keyedCopy;
     std::optional<ColorKey> m_colorKey;
     std::optional<ColorMatrix> m_colorMatrix;
     bool m_skipGrays = false;

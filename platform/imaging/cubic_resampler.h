@@ -11,18 +11,18 @@ namespace platform::imaging {
 // every source pixel instead of sampling a few. Colours are clamped to their alpha, so the
 // overshoot of the cubic never makes an invalid premultiplied pixel. A null image when memory
 // runs out or the format is another one.
-// Large targets are computed in bands of rows on several threads (see cubicBandCount); the
-// calling thread takes part and the call returns when every band is done. The source must not
-// be changed by another thread meanwhile.
+// Large targets are computed in bands of rows on the calling thread and threads of Qt's global
+// pool (see cubicBandCount and runInBands); the call returns when every band is done. The source
+// must not be changed by another thread meanwhile.
 QImage resampleCubic(const QImage &source, QSize size, bool widenWhenShrinking);
 
-// resampleCubic with its target rows split into `bands` bands (clamped to 1..height), the first
-// computed on the calling thread and each other one on a thread of its own. Every band count
-// gives the same bytes; resampleCubic uses cubicBandCount(size).
+// resampleCubic with its target rows split into `bands` bands (clamped to 1..height), shared out
+// between the calling thread and the pool. Every band count gives the same bytes; resampleCubic
+// uses cubicBandCount(size).
 QImage resampleCubicInBands(const QImage &source, QSize size, bool widenWhenShrinking, int bands);
 
-// The bands resampleCubic uses for a target size: one below 64K pixels, otherwise up to
-// QThread::idealThreadCount(), with at least 16 rows in each.
+// The bands resampleCubic uses for a target size: up to QThread::idealThreadCount(), with at
+// least 64K pixels and 16 rows in each (one below that).
 int cubicBandCount(QSize size);
 
 } // namespace platform::imaging

@@ -58,11 +58,19 @@ bool hasTransparency(const QImage &image)
     return false;
 }
 
-// A picture that owns the handle in desc; when none can be made, release() frees the handle.
+// A picture that owns the handle in desc; when none can be made, release() frees the handle, and
+// so it does when making it raises (a size beyond the HIMETRIC range).
 template <class Release> StdPicturePtr pictureOwning(PICTDESC &desc, Release release)
 {
     StdPicturePtr picture;
-    if (OleCreatePictureIndirect(&desc, true, &picture) != S_OK || !picture) {
+    HRESULT made = E_FAIL;
+    try {
+        made = OleCreatePictureIndirect(&desc, true, &picture);
+    } catch (...) {
+        release();
+        throw;
+    }
+    if (made != S_OK || !picture) {
         release();
         return nullptr;
     }
@@ -139,12 +147,14 @@ StdPicturePtr pictureFromRecording(const QPicture &recording, QSize sizePixels, 
         desc.emf = PictDescEnhMetafile { metafile };
         return pictureOwning(desc, [&] { graphics::DeleteEnhMetaFile(metafile); });
     }
+    // The extent first: one beyond the HIMETRIC range raises before the metafile exists.
+    const int32_t extentX = pixelsToHimetric(sizePixels.width());
+    const int32_t extentY = pixelsToHimetric(sizePixels.height());
     HMETAFILE metafile = graphics::createMetaFile(recording, frame);
     if (metafile == nullptr)
         return nullptr;
     desc.picType = PICTYPE_METAFILE;
-    desc.wmf = PictDescMetafile { metafile, pixelsToHimetric(sizePixels.width()),
-        pixelsToHimetric(sizePixels.height()) };
+    desc.wmf = PictDescMetafile { metafile, extentX, extentY };
     return pictureOwning(desc, [&] { graphics::DeleteMetaFile(metafile); });
 }
 

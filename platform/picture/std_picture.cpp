@@ -10,7 +10,9 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace platform::picture {
@@ -35,6 +37,25 @@ std::set<const void *> &ownedHandles()
 double toPixels(double himetric, int32_t extentHimetric, int pixels)
 {
     return himetric * pixels / extentHimetric;
+}
+
+// Whether a rectangle's far edge (start + extent) and the extent's size are ints: Render works
+// on both in int arithmetic.
+bool edgeFits(int32_t start, int32_t extent)
+{
+    const int64_t end = int64_t(start) + extent;
+    return extent != std::numeric_limits<int32_t>::min() && end >= std::numeric_limits<int32_t>::min()
+        && end <= std::numeric_limits<int32_t>::max();
+}
+
+// Where a cut of `extent` pixels out of the played picture starts. A start beyond either end of
+// the picture cuts only transparent pixels wherever it lies, so it is brought that near: as an int
+// it neither wraps into the picture nor puts the cut's far edge past the int range.
+int cutStart(double start, int extent, int playedExtent)
+{
+    const double highest
+        = std::min(double(playedExtent), double(std::numeric_limits<int32_t>::max()) - extent + 1);
+    return int(std::lround(std::clamp(start, -double(extent), highest)));
 }
 
 // Whether a metafile played whole at this many pixels fits the memory Render allows itself.
@@ -146,6 +167,8 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
         return E_INVALIDARG;
     if (cxSrc == 0 || cySrc == 0 || m_width <= 0 || m_height <= 0)
         return E_INVALIDARG;
+    if (!edgeFits(x, cx) || !edgeFits(y, cy) || !edgeFits(xSrc, cxSrc) || !edgeFits(ySrc, cySrc))
+        return E_INVALIDARG;
     if (cx == 0 || cy == 0)
         return S_OK;
 
@@ -163,8 +186,9 @@ HRESULT StdPicture::Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy
         if (rendered.isNull())
             return E_OUTOFMEMORY;
         const double left = std::min(xSrc, xSrc + cxSrc) * scaleX;
-        const double top = (m_height - std::max(ySrc, ySrc + cySrc)) * scaleY;
-        const QRect cut(int(std::lround(left)), int(std::lround(top)), std::abs(cx), std::abs(cy));
+        const double top = (m_height - double(std::max(ySrc, ySrc + cySrc))) * scaleY;
+        const QRect cut(cutStart(left, std::abs(cx), rendered.width()),
+            cutStart(top, std::abs(cy), rendered.height()), std::abs(cx), std::abs(cy));
         rendered = rendered.copy(cut);
         const bool mirrorX = (cxSrc < 0) != (cx < 0);
         const bool mirrorY = (cySrc > 0) != (cy < 0);

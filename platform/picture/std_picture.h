@@ -104,7 +104,8 @@ public:
     // destination rectangle (pixels; a negative extent mirrors). Bitmaps are copied as StretchBlt
     // copies (alpha bytes included); icons are drawn as DrawIconEx draws them; metafiles are
     // played into the rectangle. bounds is not needed and may be null.
-    // No picture: CTL_E_INVALIDPICTURE; a null or dead hdc: E_INVALIDARG.
+    // No picture: CTL_E_INVALIDPICTURE; a null or dead hdc, or a rectangle whose far edge is no
+    // int: E_INVALIDARG.
     HRESULT Render(HDC hdc, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xSrc, int32_t ySrc,
         int32_t cxSrc, int32_t cySrc, const RECT *bounds = nullptr) const;
 

@@ -55,12 +55,15 @@ void Control::setPixelGeometry(double left, double top, double width, double hei
 {
     const ScaleMode mode = containerScaleMode();
     // Validate everything before anything changes.
-    toPixels(left, mode, false);
-    toPixels(top, mode, true);
-    toPixels(width, mode, false);
-    toPixels(height, mode, true);
+    const int x = toPixels(left, mode, false);
+    const int y = toPixels(top, mode, true);
+    const int w = toPixels(width, mode, false);
+    const int h = toPixels(height, mode, true);
     if (width < 0 || height < 0)
         throw platform::PlatformError::invalidProcedureCall();
+    // The far edges too: pixelRect's QRect sums them in int.
+    platform::checkedInt32(int64_t(x) + w);
+    platform::checkedInt32(int64_t(y) + h);
     const bool sizeChanged = width != m_width || height != m_height;
     const bool changed = sizeChanged || left != m_left || top != m_top;
     if (changed)

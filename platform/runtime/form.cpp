@@ -3,6 +3,7 @@
 #include "platform/core/checked_convert.h"
 #include "platform/core/ole_color.h"
 #include "platform/core/platform_error.h"
+#include "platform/runtime/control_events.h"
 #include "platform/runtime/form_private.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/runtime.h"
@@ -85,14 +86,15 @@ void Form::throwTypeMismatch(const QString &)
 void Form::buildWindow()
 {
     const FormDef &def = definition();
+    // The size first: a client area past the int range raises, and must leave no window behind.
+    const int w = platform::roundToInt32(scaleX(def.clientWidth, def.scaleMode, ScaleMode::Pixels));
+    const int h = platform::roundToInt32(scaleY(def.clientHeight, def.scaleMode, ScaleMode::Pixels));
     auto *window = new FormWindow(this);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setObjectName(def.name);
     auto *surface = new FormSurface(window);
     surface->setObjectName(def.name + QStringLiteral("_client"));
-    const int w = platform::roundToInt32(scaleX(def.clientWidth, def.scaleMode, ScaleMode::Pixels));
-    const int h = platform::roundToInt32(scaleY(def.clientHeight, def.scaleMode, ScaleMode::Pixels));
     surface->setFixedSize(std::max(1, w), std::max(1, h));
     surface->setFont(makeFont(def.font));
     surface->background = platform::oleColorToQColor(def.backColor.value_or(0x8000000Fu));
@@ -335,7 +337,39 @@ void Form::setCaption(const QString &caption)
 
 void Form::on(const QString &control, const QString &event, Handler handler)
 {
+    checkHandlerWiring(definition(), control, event);
     d->handlers[handlerKey(control, event)] = std::move(handler);
+}
+
+template <class Args>
+void Form::onTyped(const QString &control, const QString &event, std::function<void(Args &)> handler)
+{
+    if (!Args::carries(event)) {
+        throw platform::PlatformError(platform::PlatformError::InvalidProcedureCall,
+            QStringLiteral("%1: the handler of %2 %3 takes the arguments of another event")
+                .arg(name(), control.isEmpty() ? QStringLiteral("the form") : control, event));
+    }
+    on(control, event, typedHandler(std::move(handler)));
+}
+
+void Form::on(const QString &control, const QString &event, std::function<void(ClickArgs &)> handler)
+{
+    onTyped(control, event, std::move(handler));
+}
+
+void Form::on(const QString &control, const QString &event, std::function<void(MouseArgs &)> handler)
+{
+    onTyped(control, event, std::move(handler));
+}
+
+void Form::on(const QString &control, const QString &event, std::function<void(QueryUnloadArgs &)> handler)
+{
+    onTyped(control, event, std::move(handler));
+}
+
+void Form::on(const QString &control, const QString &event, std::function<void(OwnerDrawArgs &)> handler)
+{
+    onTyped(control, event, std::move(handler));
 }
 
 void Form::onActivate(std::function<void()> handler)
@@ -345,23 +379,13 @@ void Form::onActivate(std::function<void()> handler)
 
 void Form::onQueryUnload(std::function<void(int &, UnloadMode)> handler)
 {
-    on(QString(), QStringLiteral("QueryUnload"), [h = std::move(handler)](Event &e) {
-        int cancel = e.args.size() > 0 ? e.args[0].toInt() : 0;
-        const auto mode = UnloadMode(e.args.size() > 1 ? e.args[1].toInt() : 1);
-        h(cancel, mode);
-        if (!e.args.empty())
-            e.args[0] = cancel;
-    });
+    on(QString(), QStringLiteral("QueryUnload"),
+        [h = std::move(handler)](QueryUnloadArgs &args) { h(args.cancel, args.mode); });
 }
 
 void Form::onTerminate(std::function<void()> handler)
 {
     on(QString(), QStringLiteral("Terminate"), [h = std::move(handler)](Event &) { h(); });
-}
-
-bool Form::hasHandler(const QString &control, const QString &event) const
-{
-    return d->handlers.count(handlerKey(control, event)) > 0;
 }
 
 void Form::raise(const QString &control, int index, const QString &event, std::vector<QVariant> &args)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/control.h"
+#include "platform/runtime/event_args.h"
 #include "platform/runtime/window_definition.h"
 
 #include <QPoint>
@@ -28,12 +29,6 @@ class WindowlessControl;
 class WindowlessHost;
 class FormWindow;
 
-// Why a form is being closed; the second argument of QueryUnload.
-enum class UnloadMode : int {
-    User = 0, // the player's close box or system menu
-    Code = 1, // Form::unload() from a handler
-};
-
 // A window built from a window definition. The Form object is the owning game object's handle
 // and lives as long as its owner: loading builds the window and all controls afresh from the
 // definition, unloading destroys them, and the form's handlers and its owner's state stay.
@@ -42,8 +37,8 @@ enum class UnloadMode : int {
 //  - "Activate": once each time the form is shown and becomes active; raised from the event loop
 //    right after show(), never again while it stays shown (the desktop re-activating the window
 //    after a message box or a switch of programs raises nothing).
-//  - "QueryUnload": args[0] cancel (int, by reference: non-zero keeps the form), args[1] the
-//    UnloadMode as int. The player's close box raises it with User, unload() with Code.
+//  - "QueryUnload": QueryUnloadArgs (cancel by reference: non-zero keeps the form, and the
+//    UnloadMode). The player's close box raises it with User, unload() with Code.
 //  - "Terminate": the end of the form object with the program, raised once for each form that
 //    was ever loaded when the program ends otherwise than by rt::End() (End raises nothing).
 //
@@ -90,12 +85,20 @@ public:
 
     // Handlers, by control name and event, both without case; kept across loads. A later
     // registration for the same control and event replaces the earlier. For a control array the
-    // handler gets the member's index in Event::index.
+    // handler gets the member's index in Event::index. A handler that could never fire is
+    // refused with platform::PlatformError naming it: a control the definition does not have
+    // (SubscriptOutOfRange), an event its kind does not raise (InvalidProcedureCall; see
+    // control_events.h). The definition is read for that (so a bad one raises here too).
     void on(const QString &control, const QString &event, Handler handler);
+    // The same with typed arguments (event_args.h); an event whose arguments are of another
+    // type is refused with InvalidProcedureCall.
+    void on(const QString &control, const QString &event, std::function<void(ClickArgs &)> handler);
+    void on(const QString &control, const QString &event, std::function<void(MouseArgs &)> handler);
+    void on(const QString &control, const QString &event, std::function<void(QueryUnloadArgs &)> handler);
+    void on(const QString &control, const QString &event, std::function<void(OwnerDrawArgs &)> handler);
     void onActivate(std::function<void()> handler);
     void onQueryUnload(std::function<void(int &cancel, UnloadMode mode)> handler);
     void onTerminate(std::function<void()> handler);
-    bool hasHandler(const QString &control, const QString &event) const;
     // Runs the handler registered for (control, event) through the dispatch point; no handler: nothing.
     void raise(const QString &control, int index, const QString &event, std::vector<QVariant> &args);
     void raise(const QString &control, int index, const QString &event);
@@ -160,10 +163,11 @@ private:
     friend class FormWindow;
     friend class Runtime;
     [[noreturn]] static void throwTypeMismatch(const QString &name);
+    template <class Args>
+    void onTyped(const QString &control, const QString &event, std::function<void(Args &)> handler);
     std::unique_ptr<Control> createControl(const ControlDef &def, Frame *container);
     void buildWindow();
     void applyTabOrder();
-    void destroyControls(bool raiseHidden);
     void raiseActivate(quint64 generation, quint64 showing);
     void unloadNow();
     Control *findControl(const QString &name, int index) const;

@@ -103,6 +103,57 @@ void checkCancelled(Form &form, quint64 generation)
         throw WaitCancelled(WaitCancelled::Reason::FormClosed);
 }
 
+[[noreturn]] void reportBlockedWait(const Form &form)
+{
+    const auto &s = state();
+    const QString text = QStringLiteral("rt: a wait of form %1 would block forever: no timer is running, "
+                                        "no input script is installed and no event is pending")
+                             .arg(form.name());
+    if (!s.faultReporter)
+        qFatal("%s", qPrintable(text));
+    s.faultReporter(test::Fault::BlockedWait,
+        s.handlers.empty() ? text : text + QStringLiteral(" (waiting in %1)").arg(s.handlers.back()));
+    throw WaitCancelled(WaitCancelled::Reason::Blocked);
+}
+
+// Tells the player about an error that reached the dispatch point: each distinct text once, in
+// a message box, never while another such box is open or the program ends. Nothing escapes.
+void showErrorToPlayer(const QString &text)
+{
+    auto &s = state();
+    if (s.ending || s.errorBoxOpen || !QCoreApplication::instance() || !s.shownErrors.insert(text).second)
+        return;
+    s.errorBoxOpen = true;
+    try {
+        MsgBox(text);
+    } catch (...) {
+        // The program ends under the box (WaitCancelled): nothing more to tell.
+    }
+    s.errorBoxOpen = false;
+}
+
+// An error that reached the dispatch point: `logText` is what the log carries, `shown` what the
+// player reads. In test mode the fault reporter gets it (or, without one, a PlatformError is
+// logged and anything else aborts).
+void reportDispatchError(QtMsgType level, const QString &logText, const QString &shown)
+{
+    const auto &s = state();
+    if (s.testMode) {
+        if (s.faultReporter) {
+            s.faultReporter(test::Fault::DispatchError, logText);
+            return;
+        }
+        if (level != QtWarningMsg)
+            qFatal("%s", qPrintable(logText));
+    }
+    if (level == QtWarningMsg)
+        qWarning("%s", qPrintable(logText));
+    else
+        qCritical("%s", qPrintable(logText));
+    if (!s.testMode)
+        showErrorToPlayer(shown);
+}
+
 void pumpOnce(Form &form, quint64 generation)
 {
     auto &s = state();
@@ -126,11 +177,8 @@ void pumpOnce(Form &form, quint64 generation)
         const bool processed = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
         if (!processed && !s.ending && form.isLoaded() && form.loadGeneration() == generation
-            && detail::activeTimers() == 0 && !s.inputScript) {
-            qFatal("rt: a wait of form %s would block forever: no timer is running, no input script "
-                   "is installed and no event is pending",
-                qPrintable(form.name()));
-        }
+            && detail::activeTimers() == 0 && !s.inputScript)
+            reportBlockedWait(form);
     } else {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -142,23 +190,27 @@ void pumpOnce(Form &form, quint64 generation)
 void dispatch(const std::function<void()> &fn, const QString &what)
 {
     auto &s = state();
+    const QString name = what.isEmpty() ? QStringLiteral("handler") : what;
     ++s.depth;
+    s.handlers.push_back(name);
     try {
         fn();
     } catch (const WaitCancelled &) {
         // The handler was unwound on purpose: its form closed or the program ends.
     } catch (const platform::PlatformError &e) {
-        qWarning("rt: error %d in %s: %s", int(e.number()),
-            qPrintable(what.isEmpty() ? QStringLiteral("handler") : what), qPrintable(e.description()));
+        reportDispatchError(QtWarningMsg,
+            QStringLiteral("rt: error %1 in %2: %3").arg(int(e.number())).arg(name, e.description()),
+            e.description());
     } catch (const std::exception &e) {
-        if (s.testMode)
-            qFatal("rt: unexpected exception in %s: %s", qPrintable(what), e.what());
-        qCritical("rt: unexpected exception in %s: %s", qPrintable(what), e.what());
+        const QString text = QString::fromLocal8Bit(e.what());
+        reportDispatchError(
+            QtCriticalMsg, QStringLiteral("rt: unexpected exception in %1: %2").arg(what, text), text);
     } catch (...) {
-        if (s.testMode)
-            qFatal("rt: unexpected exception in %s", qPrintable(what));
-        qCritical("rt: unexpected exception in %s", qPrintable(what));
+        reportDispatchError(QtCriticalMsg, QStringLiteral("rt: unexpected exception in %1").arg(what),
+            QStringLiteral("Unexpected error in %1").arg(name));
     }
+    if (!s.handlers.empty()) // resetForTests() may have cleared it under a running handler
+        s.handlers.pop_back();
     if (--s.depth == 0) {
         if (s.ending)
             finishEnd();

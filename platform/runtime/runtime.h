@@ -16,7 +16,8 @@ class Form;
 class WaitCancelled
 {
 public:
-    enum class Reason { FormClosed, ProgramEnd };
+    // Blocked: in test mode, the wait would have blocked with nothing to wake it (the test fails).
+    enum class Reason { FormClosed, ProgramEnd, Blocked };
     explicit WaitCancelled(Reason reason)
         : m_reason(reason)
     {
@@ -28,8 +29,11 @@ private:
 };
 
 // The one dispatch point: runs fn, catching WaitCancelled (silently) and platform::PlatformError
-// (logged with qWarning); any other exception is logged with qCritical (and aborts under test
-// mode), so nothing ever crosses a Qt frame. `what` names the handler in the log.
+// (logged with qWarning); any other exception is logged with qCritical, so nothing ever crosses a
+// Qt frame. `what` names the handler in the log. The player is shown each distinct error once in
+// a message box (MsgBox, never while one is open or the program ends), and the event loop goes
+// on. In test mode every error goes to the fault reporter instead (rt::test::setFaultReporter);
+// without one a PlatformError is logged and any other exception aborts.
 void dispatch(const std::function<void()> &fn, const QString &what = QString());
 // How many dispatches are running (nested handlers count each).
 int dispatchDepth();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <set>
 #include <vector>
 
 class QMessageBox;
@@ -32,6 +33,10 @@ struct RuntimeState
     test::MsgBoxAnswerer msgBoxAnswerer;
     test::EndObserver endObserver;
     test::InputScript inputScript;
+    test::FaultReporter faultReporter; // kept by resetForTests()
+    std::vector<QString> handlers; // what each running dispatch runs, innermost last
+    std::set<QString> shownErrors; // errors the player was shown a message box for
+    bool errorBoxOpen = false;
     std::vector<Form *> forms; // every live Form object, not owned
     QPointer<QMessageBox> openBox;
 };

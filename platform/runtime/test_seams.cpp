@@ -26,6 +26,9 @@ void resetForTests()
     s.msgBoxAnswerer = nullptr;
     s.endObserver = nullptr;
     s.inputScript = nullptr;
+    s.handlers.clear();
+    s.shownErrors.clear();
+    s.errorBoxOpen = false;
     s.appTitle = QStringLiteral("Varnok_Trundeck");
     detail::resetRandom();
     detail::purgeNow();
@@ -39,6 +42,11 @@ void setTestMode(bool on)
 bool testMode()
 {
     return state().testMode;
+}
+
+void setFaultReporter(FaultReporter reporter)
+{
+    state().faultReporter = std::move(reporter);
 }
 
 void setClockScale(double scale)

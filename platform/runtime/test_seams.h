@@ -15,15 +15,30 @@ class Control;
 
 namespace rt::test {
 
-// Back to a clean runtime between tests: not ending, no dispatch running, every seam removed,
-// clock scale 1, the generator at its fixed start, pending deletions done, test mode ON.
+// Back to a clean runtime between tests: not ending, no dispatch running, every seam removed
+// except the fault reporter, clock scale 1, the generator at its fixed start, pending deletions
+// done, no error shown to the player yet, test mode ON.
 // Forms stay owned by the tests (unload them or destroy them).
 void resetForTests();
 
 // Test mode: a wait that would block with no active timer and no input script aborts with a
-// message instead of hanging; an unexpected exception at the dispatch point aborts.
+// message instead of hanging; an unexpected exception at the dispatch point aborts. With a fault
+// reporter installed, both go to the reporter instead (and so does every PlatformError that
+// reaches the dispatch point), so the running test fails and the next one runs.
 void setTestMode(bool on);
 bool testMode();
+
+// What the runtime hands the fault reporter.
+enum class Fault {
+    DispatchError, // an error reached the dispatch point (the handler's frames are unwound)
+    BlockedWait, // a wait would block with nothing to wake it
+};
+// Called in test mode with the fault and its description (the text the log would carry). After a
+// BlockedWait report the wait throws WaitCancelled(Reason::Blocked), which unwinds the waiting
+// handler to the dispatch point. A test program installs it once (tests/support does it for
+// GoogleTest); resetForTests() keeps it. Empty function: none (log and abort as described above).
+using FaultReporter = std::function<void(Fault fault, const QString &description)>;
+void setFaultReporter(FaultReporter reporter);
 
 // Every timer interval is multiplied by this (0 fires at the next pass of the event loop).
 void setClockScale(double scale);

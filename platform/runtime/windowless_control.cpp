@@ -129,11 +129,6 @@ void registerUserControlClass(const QString &className, UserControlFactory facto
     registry()[className.toLower()] = std::move(factory);
 }
 
-bool isUserControlClassRegistered(const QString &className)
-{
-    return registry().count(className.toLower()) > 0;
-}
-
 void unregisterUserControlClass(const QString &className)
 {
     registry().erase(className.toLower());

@@ -96,7 +96,6 @@ using UserControlFactory = std::function<std::unique_ptr<WindowlessControl>(cons
 // A later registration of the same name replaces the earlier. An instance of an unregistered
 // class becomes an inert placeholder (paints nothing, takes no mouse) and a warning is logged.
 void registerUserControlClass(const QString &className, UserControlFactory factory);
-bool isUserControlClassRegistered(const QString &className);
 void unregisterUserControlClass(const QString &className);
 
 // Creates what a factory can give: the concrete classes need WindowlessControl's protected

@@ -338,12 +338,8 @@ void UserControl::runPaint(QPainter *painter)
     const int height = pixelHeight();
     if (width <= 0 || height <= 0 || m_hdc)
         return; // nothing to paint on, or a Paint handler asked for a repaint of itself
-    if (m_surface.size() != QSize(width, height))
-        m_surface = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (m_backStyle == BackStyleOpaque)
-        m_surface.fill(platform::oleColorToQColor(m_backColor));
-    else
-        m_surface.fill(Qt::transparent);
+    m_surface.begin(QSize(width, height),
+        m_backStyle == BackStyleOpaque ? platform::oleColorToQColor(m_backColor) : QColor(Qt::transparent));
 
     m_hdc = graphics::createImageDC(&m_surface);
     {
@@ -351,7 +347,7 @@ void UserControl::runPaint(QPainter *painter)
         rt::dispatch([&] { Paint(); }, name() + QStringLiteral(" Paint"));
     }
     if (painter)
-        painter->drawImage(0, 0, m_surface);
+        m_surface.drawOnto(*painter);
 }
 
 // The framework's events run through the runtime's dispatch point: an error that a handler lets

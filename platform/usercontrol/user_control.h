@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/gdi.h"
+#include "platform/graphics/paint_surface.h"
 #include "platform/runtime/windowless_control.h"
 #include "platform/usercontrol/property_bag.h"
 
@@ -78,8 +79,8 @@ struct AmbientProperties
  * MouseDown, MouseMove, MouseUp, DblClick, HitTest), offers the framework's members (ScaleWidth,
  * ScaleHeight, ScaleMode, ScaleX/ScaleY, hWnd, hDC, ContainerHwnd, Extender, Ambient, BackStyle,
  * Refresh, PropertyChanged, RaiseEvent, Line) and paints through a device context of the graphics
- * layer over an offscreen premultiplied image the size of the control, which is then composited
- * onto the container.
+ * layer over an offscreen premultiplied surface the size of the control, which is then composited
+ * onto the container (straight from the paint's note where it can, see paint_surface.h).
  *
  * Life cycle: a factory constructs the subclass and calls startLifetime() (Initialize); the
  * runtime hands the saved properties (ReadProperties), or a host starting a new instance calls
@@ -156,7 +157,7 @@ public:
     // How many change notices PropertyChanged has given.
     int propertyChangedCount() const { return m_propertyChangedCount; }
     // The offscreen surface of the last paint (premultiplied, the control's pixel size).
-    const QImage &lastPaintedSurface() const { return m_surface; }
+    const QImage &lastPaintedSurface() const { return m_surface.pixels(); }
 
     // The ScaleUnits text of a scale mode number ("User" for another number).
     static QString scaleUnitsName(int32_t mode);
@@ -204,7 +205,8 @@ private:
 
     ControlExtender m_extender { *this };
     graphics::HDC m_hdc = nullptr; // the DC over m_surface while Paint runs; owned then
-    QImage m_surface;
+    // Its pixels are made when someone reads them (paint_surface.h): mutable for that.
+    mutable graphics::PaintSurface m_surface;
     int32_t m_scaleMode = 3; // pixels
     int16_t m_backStyle = BackStyleOpaque;
     uint32_t m_backColor = 0x8000000F; // button face

@@ -415,3 +415,120 @@ INSTANTIATE_TEST_SUITE_P(Table, ExtremeComposition,
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// --- work kept between paints: the keyed source and the paint's note ---
+
+// The client area with the control hidden, and with it shown: what lies under it and what the
+// form shows.
+struct Grabs
+{
+    QImage under;
+    QImage shown;
+};
+
+Grabs grabBoth(AlphaImageHost &host)
+{
+    Grabs grabs;
+    host.image().setVisible(false);
+    grabs.under = host.grab();
+    host.image().setVisible(true);
+    grabs.shown = host.grab();
+    return grabs;
+}
+
+struct WindowCase
+{
+    const char *name;
+    float opacity;
+    float rotation;
+    bool opaque; // BackStyle opaque, filled with the back colour first
+};
+
+class WindowPixels : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+TEST_P(WindowPixels, AreTheSurfaceBlendedOverWhatLiesUnder)
+{
+    const WindowCase &c = GetParam();
+    FixedHost f;
+    QImage picture = markedImage(40, 40);
+    picture.setPixel(20, 20, qRgb(255, 0, 255));
+    f.img().setPicture(pictureFromImageAsBitmap(picture, false));
+    f.img().setMaskColor(0xFF00FF);
+    f.img().setOpacity(c.opacity);
+    f.img().setRotation(c.rotation);
+    if (c.opaque) {
+        f.img().setBackStyle(platform::usercontrol::BackStyleOpaque);
+        f.img().setBackColor(0x00336699);
+    }
+    const Grabs grabs = grabBoth(f.host);
+    QImage expected = grabs.under;
+    QPainter painter(&expected);
+    painter.drawImage(10, 10, f.img().lastPaintedSurface());
+    painter.end();
+    EXPECT_EQ(grabs.shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowPixels,
+    ::testing::Values(WindowCase { "Half", 0.5f, 0, false }, WindowCase { "HalfRotated", 0.5f, 30, false },
+        WindowCase { "Whole", 1.0f, 30, false }, WindowCase { "None", 0.0f, 0, false },
+        WindowCase { "OpaqueBackThird", 0.3f, 30, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct SourceChange
+{
+    const char *name;
+    std::function<void(FixedHost &)> apply;
+    QPoint clear; // transparent after the change
+    QPoint shown; // opaque after the change
+};
+
+class KeyedSourceAfterAPaint : public ::testing::TestWithParam<SourceChange>
+{
+};
+
+TEST_P(KeyedSourceAfterAPaint, FollowsThePictureAndTheKey)
+{
+    // Green with a blue mark at the top left and magenta at (20, 20), keyed on magenta.
+    FixedHost f;
+    QImage picture = markedImage(40, 40);
+    picture.setPixel(20, 20, qRgb(255, 0, 255));
+    f.img().setMaskColor(0xFF00FF);
+    f.img().setPicture(pictureFromImageAsBitmap(picture, false));
+    ASSERT_EQ(alphaOf(f.host.controlSurface().pixel(20, 20)), 0);
+    ASSERT_EQ(f.host.controlSurface().pixel(1, 1), kBlue);
+
+    GetParam().apply(f);
+
+    const QImage surface = f.host.controlSurface();
+    EXPECT_EQ(alphaOf(surface.pixel(GetParam().clear)), 0);
+    EXPECT_EQ(alphaOf(surface.pixel(GetParam().shown)), 255);
+    EXPECT_EQ(f.host.grab().pixel(QPoint(10, 10) + GetParam().shown), surface.pixel(GetParam().shown));
+    EXPECT_TRUE(f.img().LastError().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyedSourceAfterAPaint,
+    ::testing::Values(SourceChange { "KeyOnBlue", [](FixedHost &f) { f.img().setMaskColor(0xFF0000); },
+                          { 1, 1 }, { 20, 20 } },
+        SourceChange { "NewPicture",
+            [](FixedHost &f) {
+                QImage picture = markedImage(40, 40);
+                picture.setPixel(30, 30, qRgb(255, 0, 255));
+                f.img().setPicture(pictureFromImageAsBitmap(picture, false));
+            },
+            { 30, 30 }, { 20, 20 } },
+        SourceChange { "SourceChangedByOwnerDraw",
+            [](FixedHost &f) {
+                // The handler keys the mark's corner away by painting it magenta in the source.
+                f.host.onEvent(QStringLiteral("OwnerDraw"), [](std::vector<QVariant> &args) {
+                    gfx::GdipBitmapSetPixel(AlphaImage::bitmapOf(args[5]), 1, 1, 0xFFFF00FFu);
+                });
+                f.img().Repaint();
+            },
+            { 1, 1 }, { 30, 30 } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

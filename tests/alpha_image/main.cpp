@@ -3,6 +3,7 @@
 #include "alpha_image/alpha_image.h"
 #include "alpha_image_host.h"
 #include "platform/runtime/test_seams.h"
+#include "tests/support/runtime_fault_listener.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testguard::installFailureListeners();
     rt::test::resetForTests();
     AlphaImage::registerClass();
+    AlphaImage::declareEvents(QString::fromLatin1(kNewInstanceClass));
     rt::registerUserControlClass(QString::fromLatin1(kNewInstanceClass),
         [](const rt::UserControlInit &init) -> std::unique_ptr<rt::WindowlessControl> {
             return AlphaImage::create(init, true);

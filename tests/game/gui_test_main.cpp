@@ -2,6 +2,7 @@
 // on, and a clean runtime before every test.
 
 #include "platform/runtime/test_seams.h"
+#include "tests/support/runtime_fault_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    testguard::installFailureListeners();
     testing::UnitTest::GetInstance()->listeners().Append(new CleanRuntime);
     return RUN_ALL_TESTS();
 }

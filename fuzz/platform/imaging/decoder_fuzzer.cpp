@@ -3,12 +3,14 @@
 // (fuzz::DecoderLayout). Contract:
 //  - a failing call resets its out argument; asking for a frame at or past the count answers
 //    WINCODEC_ERR_FRAMEMISSING; a frame is in one of the three 32-bit formats;
-//  - the converter takes every 32-bit target and refuses every other; the scaler takes every known
-//    mode at a size it can hold, refuses an unknown one, and then has the size asked for;
+//  - the converter takes every 32-bit target, then gives that format, and refuses every other;
+//    the scaler takes every known mode at a size it can hold, refuses an unknown one, and then has
+//    the size asked for;
 //  - CopyPixels succeeds only for a rectangle inside the source, a stride of at least a row and a
 //    buffer of at least stride x (rows - 1) + one row; when it fails it has written nothing, and
 //    when it succeeds it has written exactly the rectangle's pixels, never the padding between
-//    rows nor a byte past the buffer.
+//    rows nor a byte past the buffer;
+//  - no graphics object, picture, global block or window outlives the input.
 
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/input_layouts.h"
@@ -89,21 +91,10 @@ void copyAndCheck(const wic::WicBitmapSourcePtr &source, const fuzz::DecoderLayo
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// Decoder, frame, converter, scaler and CopyPixels as the input chooses them; every object
+// made here is gone when it returns.
+void decodeAndCheck(const fuzz::DecoderLayout &p, const QByteArray &bytes)
 {
-    fuzz::startApplication(argc, argv);
-    fuzz::require(wic::WICCreateImagingFactory_Proxy(wic::WINCODEC_SDK_VERSION2, &g_factory) >= 0,
-        "the imaging factory is made");
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    fuzz::InputReader reader(data, size);
-    const auto p = fuzz::readLayout<fuzz::DecoderLayout>(reader);
-    const QByteArray bytes = reader.rest();
     const platform::MemoryStreamPtr stream
         = platform::SHCreateMemStream(reinterpret_cast<const uint8_t *>(bytes.constData()), bytes.size());
 
@@ -112,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             g_factory.get(), stream, nullptr, wic::WICDecodeMetadataCacheOnDemand, &decoder)
         < 0) {
         fuzz::require(!decoder, "a failed decoder creation hands out no decoder");
-        return 0;
+        return;
     }
     uint32_t frameCount = 0;
     fuzz::require(wic::IWICBitmapDecoder_GetFrameCount_Proxy(decoder.get(), &frameCount) >= 0,
@@ -123,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::require(frameResult == wic::WINCODEC_ERR_FRAMEMISSING, "a frame past the count is missing");
     if (frameResult < 0) {
         fuzz::require(!frame, "a failed GetFrame hands out no frame");
-        return 0;
+        return;
     }
     wic::WICPixelFormatGUID frameFormat;
     fuzz::require(wic::IWICBitmapSource_GetPixelFormat_Proxy(frame.get(), &frameFormat) >= 0
@@ -138,8 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const wic::HRESULT converted = wic::IWICFormatConverter_Initialize_Proxy(converter.get(), frame, target,
         wic::WICBitmapDitherTypeNone, nullptr, 0.0, wic::WICBitmapPaletteTypeCustom);
     fuzz::require((converted >= 0) == isMadeFormat(target), "the converter takes exactly the 32-bit formats");
-    if (converted >= 0)
+    if (converted >= 0) {
+        wic::WICPixelFormatGUID convertedFormat;
+        fuzz::require(wic::IWICBitmapSource_GetPixelFormat_Proxy(converter.get(), &convertedFormat) >= 0
+                && convertedFormat == target,
+            "a converter gives the format asked for");
         source = converter;
+    }
 
     const uint16_t scaleWidth = p.scaleWidth % (kMaxScaledSide + 1);
     const uint16_t scaleHeight = p.scaleHeight % (kMaxScaledSide + 1);
@@ -161,5 +157,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     copyAndCheck(source, p);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::startApplication(argc, argv);
+    fuzz::require(wic::WICCreateImagingFactory_Proxy(wic::WINCODEC_SDK_VERSION2, &g_factory) >= 0,
+        "the imaging factory is made");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const fuzz::LiveObjects before = fuzz::LiveObjects::now();
+    fuzz::InputReader reader(data, size);
+    const auto p = fuzz::readLayout<fuzz::DecoderLayout>(reader);
+    decodeAndCheck(p, reader.rest());
+    fuzz::requireNothingLeft(before, "decoding a picture");
     return 0;
 }

@@ -79,6 +79,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, GdiDibRefusal,
         BadDibCase { 4, -4, 8, BI_RGB }, BadDibCase { 4, -4, 32, 1 },
         BadDibCase { 30000, -30000, 32, BI_RGB }, BadDibCase { 4, INT32_MIN, 32, BI_RGB }));
 
+// 2^26 pixels a row at 32 bits: 256 MB, within the bitmap limit, but 2^31 bits a row. The row's
+// bytes are counted without overflow, and its last pixel is the bitmap's own memory.
+TEST_F(GdiTest, ARowOfTwoToTheTwentySixPixelsHasItsBytesCountedRight)
+{
+    constexpr int kWidth = 1 << 26;
+    uint32_t *bits = nullptr;
+    HBITMAP dib = newDib(kWidth, 1, &bits);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->bytesPerLine(), kWidth * 4);
+    bits[kWidth - 1] = 0x80112233u; // the sanitizer build checks that this is the bitmap's memory
+    DeleteObject(dib);
+}
+
 TEST_F(GdiTest, ABitmapSitsInOneDeviceContextAtATime)
 {
     HBITMAP dib = newDib(2, 2);

@@ -22,6 +22,22 @@ QImage gradientPicture(QSize size, bool withAlpha)
     return picture;
 }
 
+QImage noisePicture(QSize size, QImage::Format format)
+{
+    QImage image(size, format);
+    quint32 state = 12345u;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int alpha = format == QImage::Format_RGB32 ? 255 : int(state >> 24);
+            image.setPixel(x, y,
+                qRgba(int((state >> 16) & 0xFF) * alpha / 255, int((state >> 8) & 0xFF) * alpha / 255,
+                    int(state & 0xFF) * alpha / 255, alpha));
+        }
+    }
+    return image;
+}
+
 QByteArray encode(const QImage &picture, const char *format)
 {
     QByteArray bytes;

@@ -12,6 +12,10 @@ namespace imagingtest {
 // A picture with a colour gradient; with alpha, its left half is opaque and its right half has
 // alpha 128 (so premultiplied colours differ visibly from straight ones).
 QImage gradientPicture(QSize size, bool withAlpha);
+// Pixels that differ everywhere, so that a pixel computed from the wrong source pixels or weights
+// shows; premultiplied-valid (colour <= alpha) for Format_ARGB32_Premultiplied, opaque for
+// Format_RGB32. The same size and format always give the same pixels.
+QImage noisePicture(QSize size, QImage::Format format);
 // The picture encoded by Qt's writer ("png", "jpeg", "bmp", "ico").
 QByteArray encode(const QImage &picture, const char *format);
 // An icon file holding two images, 16x16 red and 32x32 blue, in that order.

@@ -1,8 +1,14 @@
 #include "picture_fixture.h"
 
+#include "platform/core/platform_error.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
 
 namespace platform::picture {
 namespace {
@@ -183,6 +189,30 @@ TEST_F(StdPictureTest, ToImageOfAMetafileTooLargeToPlayIsNull)
     }
 }
 
+// 100 million pixels are more HIMETRIC than 32 bits hold: making the picture raises overflow, and
+// the metafile made for it goes with the raise (the fixture counts what is left).
+TEST_F(StdPictureTest, APictureTooWideForHimetricRaisesOverflowAndLeavesNothing)
+{
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.fillRect(QRect(0, 0, 4, 4), Qt::red);
+    }
+    const auto raised = [](const std::function<void()> &make) {
+        try {
+            make();
+        } catch (const PlatformError &error) {
+            return error.number();
+        }
+        return 0;
+    };
+    for (bool enhanced : { true, false }) {
+        SCOPED_TRACE(enhanced ? "enhanced" : "plain");
+        EXPECT_EQ(raised([&] { pictureFromRecording(recording, QSize(100'000'000, 1), enhanced); }),
+            PlatformError::Overflow);
+    }
+}
+
 TEST_F(StdPictureTest, RenderFailsForNoPictureADeadDCAndAnInjectedFailure)
 {
     StdPicturePtr empty;
@@ -205,6 +235,76 @@ TEST_F(StdPictureTest, RenderFailsForNoPictureADeadDCAndAnInjectedFailure)
     EXPECT_EQ(
         picture->Render(canvas.dc, 0, 0, 1, 1, 0, picture->Height(), picture->Width(), -picture->Height()),
         S_OK);
+}
+
+// A rectangle whose far edge leaves the int range, or whose extent has no positive counterpart,
+// is refused before any int arithmetic on it, for every kind of picture; the canvas stays.
+TEST_F(StdPictureTest, RenderRefusesARectangleWhoseFarEdgeIsNoInt)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Rectangle
+    {
+        int32_t x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc;
+    };
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.fillRect(QRect(0, 0, 2, 2), Qt::red);
+    }
+    const StdPicturePtr pictures[]
+        = { pictureFromImageAsBitmap(twoRows(), false), pictureFromRecording(recording, QSize(2, 2), true) };
+    for (const StdPicturePtr &picture : pictures) {
+        const int32_t w = picture->Width(), h = picture->Height();
+        const Rectangle rectangles[] = {
+            { kMax - 1, 0, 2, 2, 0, h, w, -h },
+            { 0, kMin + 1, 2, -2, 0, h, w, -h },
+            { 0, 0, kMin, 2, 0, h, w, -h },
+            { 0, 0, 2, kMin, 0, h, w, -h },
+            { 0, 0, 2, 2, kMax, h, w, -h },
+            { 0, 0, 2, 2, 0, kMin + 1, w, -h },
+            { 0, 0, 2, 2, 0, h, kMin, -h },
+        };
+        for (const Rectangle &r : rectangles) {
+            SCOPED_TRACE(testing::Message()
+                << "type " << picture->Type() << " x " << r.x << " y " << r.y << " cx " << r.cx << " cy "
+                << r.cy << " src " << r.xSrc << "," << r.ySrc << " " << r.cxSrc << "x" << r.cySrc);
+            Canvas canvas(2, 2, 0x00FF00FF);
+            EXPECT_EQ(picture->Render(canvas.dc, r.x, r.y, r.cx, r.cy, r.xSrc, r.ySrc, r.cxSrc, r.cySrc),
+                E_INVALIDARG);
+            EXPECT_EQ(canvas.at(0, 0), 0x00FF00FFu);
+            EXPECT_EQ(canvas.at(1, 1), 0x00FF00FFu);
+        }
+    }
+}
+
+// A metafile played nine times wider and cut from far to the right of it: the cut's start, 9 x
+// xSrc pixels, is past 2^31 (it wrapped into the picture as an int) or near it (its far edge
+// overflowed). Either draws as a cut just right of the picture does: none of its pixels.
+TEST_F(StdPictureTest, RenderOfAMetafileCutFarOutsideDrawsNoneOfIt)
+{
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        painter.fillRect(QRect(0, 0, 4, 2), Qt::red);
+    }
+    const StdPicturePtr picture = pictureFromRecording(recording, QSize(4, 4), true);
+    const int32_t h = picture->Height();
+    const auto canvasFor = [&](int32_t xSrc) {
+        Canvas canvas(9, 8, 0x00FF00FF);
+        EXPECT_EQ(picture->Render(canvas.dc, 0, 0, 9, 8, xSrc, h, 1, -h), S_OK);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 9; ++x)
+                pixels.push_back(canvas.at(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> justOutside = canvasFor(picture->Width() + 10);
+    EXPECT_EQ(std::count(justOutside.begin(), justOutside.end(), 0x00FF0000u), 0);
+    for (const int32_t farOutside : { 238609294, 477218588 }) {
+        SCOPED_TRACE(farOutside);
+        EXPECT_EQ(canvasFor(farOutside), justOutside);
+    }
 }
 
 TEST_F(StdPictureTest, OwnedHandleGoesWithThePictureAndAnUnownedOneStays)

@@ -8,6 +8,7 @@
 #include "platform/runtime/windowless_host.h"
 #include "tests/platform/runtime/support/runtime_test_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -278,6 +279,42 @@ TEST_F(Forms, TheBackgroundPictureIsDrawnFromTheTopLeftCornerUnscaled)
     EXPECT_EQ(QColor(shot.pixel(3, 2)), QColor(Qt::red));
     EXPECT_EQ(QColor(shot.pixel(4, 2)), QColor(Qt::blue)); // &H00FF0000& is blue
     EXPECT_EQ(QColor(shot.pixel(3, 3)), QColor(Qt::blue));
+}
+
+TEST_F(Forms, ALoadThatOverflowsRaisesAndLeavesNoWindowBehind)
+{
+    // A client area and a control place past the int range, and a control whose place and size
+    // each fit but whose right edge does not: the first fails before the window is built, the
+    // others after it.
+    const char *const definitions[] = {
+        "form Huge\nclient = 1e12, 1\nscalemode = pixels\n",
+        "form Far\nclient = 10, 10\nscalemode = pixels\ncontrol label L\n place = 1e12, 0\n size = 5, 5\n",
+        "form Edge\nclient = 10, 10\nscalemode = pixels\ncontrol label L\n place = 2e9, 0\n"
+        " size = 2e9, 5\n",
+    };
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    for (const char *text : definitions) {
+        SCOPED_TRACE(text);
+        auto form = testsupport::formFromText(QString::fromUtf8(text));
+        EXPECT_EQ(errorNumber([&] { form->load(); }), platform::PlatformError::Overflow);
+        EXPECT_FALSE(form->isLoaded());
+        EXPECT_EQ(form->window(), nullptr);
+        QCoreApplication::sendPostedEvents(); // the runtime's purge of unloaded windows
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    }
+}
+
+TEST_F(Forms, MovingAControlsEdgePastTheIntRangeRaisesOverflowAndLeavesItWhereItWas)
+{
+    Control &label = game->control(QStringLiteral("LB_Mess"));
+    const QRect before = label.pixelRect();
+    EXPECT_EQ(errorNumber([&] { label.move(2e9, 50, 100, 20); }), 0);
+    EXPECT_EQ(errorNumber([&] { label.move(2e9, 50, 2e9, 20); }), platform::PlatformError::Overflow);
+    EXPECT_EQ(errorNumber([&] { label.move(50, -2e9, 100, -2e9); }),
+        platform::PlatformError::InvalidProcedureCall); // a negative size is refused as before
+    EXPECT_EQ(label.pixelRect(), QRect(2000000000, 50, 100, 20));
+    label.move(before.x(), before.y(), before.width(), before.height());
+    EXPECT_EQ(label.pixelRect(), before);
 }
 
 TEST_F(Forms, ABadDefinitionFileRaisesAnErrorNamingItsLine)

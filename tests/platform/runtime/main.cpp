@@ -1,4 +1,6 @@
 // The runtime's tests need a QApplication for their widgets; gtest_main cannot give one.
+#include "tests/support/runtime_fault_listener.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
+    testguard::installFailureListeners();
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "platform/runtime/windowed_controls.h"
 #include "platform/runtime/windowless_controls.h"
 #include "tests/platform/runtime/support/runtime_test_support.h"
+#include "tests/support/runtime_fault_listener.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -199,6 +200,8 @@ TEST_F(Waits, AnErrorRaisedByAHandlerIsCaughtAtTheDispatchPoint)
         form->label(QStringLiteral("NoSuchLabel")); // subscript out of range
         log << QStringLiteral("not reached");
     });
+    const testguard::ExpectFault planted(test::Fault::DispatchError,
+        QStringLiteral("^rt: error 9 in Command1 Click: Subscript out of range$"), 2);
     form->button(QStringLiteral("Command1")).click();
     form->button(QStringLiteral("Command1")).click();
     EXPECT_EQ(log, (QStringList { "first", "first" }));
@@ -209,6 +212,8 @@ TEST_F(Waits, AnErrorRaisedByAPropertySetterInAHandlerIsCaughtAtTheDispatchPoint
 {
     form->on(QStringLiteral("Command1"), QStringLiteral("Click"),
         [&](Event &) { form->image(QStringLiteral("Pic")).setLeft(std::nan("")); });
+    const testguard::ExpectFault planted(
+        test::Fault::DispatchError, QStringLiteral("^rt: error 6 in Command1 Click: Overflow$"));
     EXPECT_NO_THROW(form->button(QStringLiteral("Command1")).click());
     EXPECT_EQ(form->image(QStringLiteral("Pic")).left(), 0);
 }
@@ -216,7 +221,14 @@ TEST_F(Waits, AnErrorRaisedByAPropertySetterInAHandlerIsCaughtAtTheDispatchPoint
 TEST_F(Waits, AWaitThatCouldNeverEndFailsLoudlyUnderTestMode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(waitWhile(*form, [] { return true; }), "would block forever");
+    // Without a fault reporter (a program that installs none) the runtime aborts; with one the
+    // test fails and the wait unwinds (dispatch_faults_test.cpp).
+    EXPECT_DEATH(
+        {
+            test::setFaultReporter(nullptr);
+            waitWhile(*form, [] { return true; });
+        },
+        "would block forever");
 }
 
 TEST_F(Waits, MessageBoxesGoToTheAnswererWithTheApplicationTitle)

@@ -1,3 +1,4 @@
+#include "platform/runtime/control_events.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/test_seams.h"
@@ -5,6 +6,7 @@
 #include "platform/runtime/windowless_controls.h"
 #include "platform/runtime/windowless_host.h"
 #include "tests/platform/runtime/support/runtime_test_support.h"
+#include "tests/support/log_listener.h"
 
 #include <QPainter>
 #include <QTest>
@@ -95,9 +97,14 @@ protected:
     void SetUp() override
     {
         test::resetForTests();
+        declareUserControlEvents(QStringLiteral("test.probe"), { QStringLiteral("MouseUp") });
         registerUserControlClass(QStringLiteral("test.probe"),
             [](const UserControlInit &init) { return std::make_unique<Probe>(init); });
         board = testsupport::formFromText(QString::fromUtf8(kBoard));
+        // The board holds an instance of a class nobody registered, on purpose.
+        const testguard::ExpectLog placeholder(QtWarningMsg,
+            QStringLiteral("^rt: no user-control class \"Nobody.Registered\" for Ghost; an empty placeholder "
+                           "stands in$"));
         board->show();
         for (const char *name : { "Front", "Middle", "Back", "Inner" })
             board->on(QLatin1String(name), QStringLiteral("Click"),

@@ -1,6 +1,7 @@
 // Test main: user controls live on forms, which need a QApplication.
 
 #include "platform/runtime/test_seams.h"
+#include "tests/support/runtime_fault_listener.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testguard::installFailureListeners();
     rt::test::resetForTests();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "platform/usercontrol/user_control.h"
 
 #include "platform/graphics/graphics_test.h"
+#include "platform/runtime/control_events.h"
 #include "platform/runtime/form.h"
 #include "platform/runtime/window_definition.h"
 
@@ -66,6 +67,7 @@ class UserControlTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        rt::declareUserControlEvents(QStringLiteral("Test.Probe"), { QStringLiteral("Ping") });
         rt::registerUserControlClass(QStringLiteral("Test.Probe"), [](const rt::UserControlInit &init) {
             auto probe = std::make_unique<Probe>(init);
             probe->startLifetime();

@@ -1,5 +1,6 @@
 #include "platform/imaging/wic.h"
 #include "tests/platform/imaging/image_fixtures.h"
+#include "tests/support/log_listener.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,6 +171,8 @@ TEST_P(DecoderFormats, BrokenSignatureIsNotRecognised)
 // answer is either a failing code or frames of a sane size whose pixels copy.
 TEST_P(DecoderFormats, CorruptedBytesNeverCrash)
 {
+    // Qt's readers complain about the corrupt data they are fed, as they should.
+    const testguard::ExpectLog corruptData(QtWarningMsg, QStringLiteral("."), 0);
     const QByteArray original = GetParam().bytes();
     const qsizetype step = qMax<qsizetype>(1, original.size() / 300);
     for (qsizetype at = 0; at < original.size(); at += step) {

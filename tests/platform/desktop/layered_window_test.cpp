@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace platform::desktop;
@@ -130,6 +131,27 @@ TEST_F(LayeredWindow, SourceRectangleBeyondTheSourceIsRefused)
     EXPECT_FALSE(UpdateLayeredWindow(hwnd, nullptr, &origin, &size, source.dc(), &origin, 0, &blend, 0x10));
     EXPECT_TRUE(layeredWindowImage(hwnd).isNull());
     EXPECT_EQ(window->size(), QSize(4, 2));
+}
+
+// A rectangle whose far edge would leave the int range is refused before a QRect is made of it.
+TEST_F(LayeredWindow, RectanglesEndingPastTheIntRangeAreRefused)
+{
+    makeLayered();
+    const POINT origin { 0, 0 };
+    // 4 x 2 pixels from here end one pixel past the int range.
+    const POINT farRight { std::numeric_limits<int32_t>::max() - 2, 0 };
+    const POINT farDown { 0, std::numeric_limits<int32_t>::max() };
+    const SIZE size { 4, 2 };
+    const BLENDFUNCTION blend { 0, 0, 255, gdi::AC_SRC_ALPHA };
+    const QRect placed = window->geometry();
+    for (const POINT &far : { farRight, farDown }) {
+        EXPECT_FALSE(
+            UpdateLayeredWindow(hwnd, nullptr, &origin, &size, source.dc(), &far, 0, &blend, ULW_ALPHA));
+        EXPECT_FALSE(
+            UpdateLayeredWindow(hwnd, nullptr, &far, &size, source.dc(), &origin, 0, &blend, ULW_ALPHA));
+    }
+    EXPECT_TRUE(layeredWindowImage(hwnd).isNull());
+    EXPECT_EQ(window->geometry(), placed);
 }
 
 TEST_F(LayeredWindow, ClosedWindowIsRefused)

@@ -1,4 +1,5 @@
 #include "platform/imaging/cubic_resampler.h"
+#include "tests/platform/imaging/image_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -67,24 +68,6 @@ TEST(CubicResampler, OtherFormatsAndEmptySizesGiveNoImage)
     EXPECT_TRUE(resampleCubic(QImage(), { 2, 2 }, true).isNull());
 }
 
-// Pixels that differ everywhere, so that a row computed from the wrong source rows or weights
-// shows; premultiplied-valid (colour <= alpha) for the premultiplied format.
-QImage noise(QSize size, QImage::Format format)
-{
-    QImage image(size, format);
-    quint32 state = 12345u;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int alpha = format == QImage::Format_RGB32 ? 255 : int(state >> 24);
-            image.setPixel(x, y,
-                qRgba(int((state >> 16) & 0xFF) * alpha / 255, int((state >> 8) & 0xFF) * alpha / 255,
-                    int(state & 0xFF) * alpha / 255, alpha));
-        }
-    }
-    return image;
-}
-
 struct BandCase
 {
     QSize source;
@@ -100,7 +83,7 @@ class CubicBands : public testing::TestWithParam<BandCase>
 TEST_P(CubicBands, EveryBandCountGivesTheSingleBandBytes)
 {
     const BandCase &c = GetParam();
-    const QImage source = noise(c.source, c.format);
+    const QImage source = imagingtest::noisePicture(c.source, c.format);
     const QImage single = resampleCubicInBands(source, c.target, c.widen, 1);
     ASSERT_EQ(single.size(), c.target);
     const int height = c.target.height();
@@ -119,8 +102,10 @@ INSTANTIATE_TEST_SUITE_P(OddSizes, CubicBands,
         BandCase { { 77, 53 }, { 203, 149 }, true, QImage::Format_RGB32 },
         BandCase { { 301, 211 }, { 151, 105 }, false, QImage::Format_RGB32 },
         BandCase { { 45, 300 }, { 17, 29 }, true, QImage::Format_ARGB32_Premultiplied },
+        // Just over one band's pixels.
+        BandCase { { 331, 257 }, { 293, 263 }, true, QImage::Format_ARGB32_Premultiplied },
         // Large enough that resampleCubic itself splits it.
-        BandCase { { 331, 257 }, { 293, 263 }, true, QImage::Format_ARGB32_Premultiplied }),
+        BandCase { { 613, 479 }, { 457, 389 }, true, QImage::Format_ARGB32_Premultiplied }),
     [](const testing::TestParamInfo<BandCase> &info) {
         const BandCase &c = info.param;
         return std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()) + "To"
@@ -141,6 +126,14 @@ TEST(CubicResampler, SmallTargetsStayOnOneBandAndLargeOnesUseAtMostTheIdealThrea
     if (QThread::idealThreadCount() > 1) {
         EXPECT_GT(large, 1);
     }
+}
+
+TEST(CubicResampler, EveryBandHasAtLeastSixtyFourThousandPixels)
+{
+    const int ideal = std::max(1, QThread::idealThreadCount());
+    EXPECT_EQ(cubicBandCount({ 256, 256 }), 1);
+    EXPECT_EQ(cubicBandCount({ 450, 350 }), std::min(ideal, 2));
+    EXPECT_EQ(cubicBandCount({ 1800, 1400 }), std::min(ideal, 38));
 }
 
 } // namespace
