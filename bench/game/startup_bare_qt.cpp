@@ -1,7 +1,8 @@
 // Start-up probe, bare Qt: a 900 x 700 window showing the battlefield picture and a dozen card
 // pictures, all read from the same embedded resources as the game's, ended as soon as the window
 // has been painted. Run by startup_bench beside the game's probe. With the argument "text" it also
-// draws a status line and menu captions in the game's fonts.
+// draws a status line and menu captions in the game's fonts; with --save=PATH (last) it saves its
+// first frame there.
 
 #include "bench/game/first_paint.h"
 
@@ -58,7 +59,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    bench::exitAtFirstPaint(kWindowSize);
+    bench::exitAtFirstPaint(kWindowSize, bench::savePathArgument(argc, argv));
     Battlefield window(argc > 1 && qstrcmp(argv[1], "text") == 0);
     window.show();
     return app.exec();

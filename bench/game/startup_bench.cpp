@@ -6,13 +6,24 @@
 // BareQt_StartupText also draws a status line and menu captions in the game's fonts.
 //
 //   game_bench --benchmark_filter=Startup
-// The two windows show different things, so there are no pixels to compare: each probe must exit
-// with code 0, that is, it painted a window at least as large as asked for within ten seconds.
+// Each probe must exit with code 0, that is, it painted a window at least as large as asked for
+// within ten seconds. Before timing, each saves its first frame once: the game's client area and
+// the bare window must both show the battlefield picture, pixel for pixel, where neither draws
+// anything over it (strips beside and between the game's tank cards and buttons, and below the
+// bare window's two rows of cards). The cards themselves lie elsewhere on each, and the game's
+// column is drawn at random, so they are not compared.
 
+#include <QImage>
+#include <QImageReader>
+#include <QRect>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <initializer_list>
+#include <optional>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -21,10 +32,11 @@ extern char **environ;
 namespace {
 
 // The probe's CPU (user and system) in nanoseconds, or -1 when it did not exit with code 0.
-double runProbe(const char *path, const char *argument)
+double runProbe(const char *path, const char *argument, const char *save = nullptr)
 {
     pid_t pid = 0;
-    char *const argv[] = { const_cast<char *>(path), const_cast<char *>(argument), nullptr };
+    char *const argv[] = { const_cast<char *>(path), const_cast<char *>(argument ? argument : save),
+        const_cast<char *>(argument ? save : nullptr), nullptr };
     if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0)
         return -1;
     int status = 0;
@@ -35,8 +47,38 @@ double runProbe(const char *path, const char *argument)
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
+// Client-area strips where both first frames show nothing but the battlefield.
+constexpr std::initializer_list<QRect> kBareBattlefield
+    = { QRect(0, 485, 18, 150), QRect(655, 485, 35, 150), QRect(835, 485, 60, 110) };
+
+// Runs the probe once, saving its first frame; a message when that frame does not show the
+// battlefield where both probes leave it bare.
+std::optional<std::string> battlefieldMismatch(const char *probe, const char *argument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("first_frame.png"));
+    const std::string save = "--save=" + path.toStdString();
+    if (!dir.isValid() || runProbe(probe, argument, save.c_str()) < 0)
+        return "the probe did not paint and save its first frame";
+    const QImage frame = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage battlefield = QImageReader(QStringLiteral(":/assets/battlefield.jpg"))
+                                   .read()
+                                   .convertToFormat(QImage::Format_RGB32);
+    if (battlefield.isNull())
+        return "the battlefield picture cannot be read";
+    for (const QRect &strip : kBareBattlefield) {
+        if (!frame.rect().contains(strip) || frame.copy(strip) != battlefield.copy(strip))
+            return "the first frame does not show the battlefield where nothing covers it";
+    }
+    return std::nullopt;
+}
+
 void startUp(benchmark::State &state, const char *probe, const char *argument = nullptr)
 {
+    if (const auto mismatch = battlefieldMismatch(probe, argument)) {
+        state.SkipWithError(mismatch->c_str());
+        return;
+    }
     // One start before timing: the libraries and fonts are then in the page cache for both.
     if (runProbe(probe, argument) < 0) {
         state.SkipWithError("the probe did not paint its window");

@@ -66,6 +66,8 @@ void Control::setPixelGeometry(double left, double top, double width, double hei
     platform::checkedInt32(int64_t(y) + h);
     const bool sizeChanged = width != m_width || height != m_height;
     const bool changed = sizeChanged || left != m_left || top != m_top;
+    if (changed)
+        geometryChanging();
     m_left = left;
     m_top = top;
     m_width = width;
@@ -131,7 +133,7 @@ void Control::zOrder(int position)
                 host->bringToFront(self);
             else
                 host->sendToBack(self);
-            self->update();
+            self->invalidate();
         }
         return;
     }

@@ -96,7 +96,9 @@ public:
 
 protected:
     Control(ControlKind kind, Form &form, Frame *container, const QString &name, int index);
-    // Called after the pixel place or size changed (sizeChanged: width or height changed).
+    // Called before the place or size changes, then after it changed (sizeChanged: width or
+    // height changed).
+    virtual void geometryChanging() { }
     virtual void geometryChanged(bool sizeChanged);
     virtual void visibilityChanged() { }
     virtual void enabledChanged() { }

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QMainWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <map>
@@ -46,15 +47,22 @@ public:
     explicit FormSurface(QWidget *parent)
         : WindowlessHostWidget(parent)
     {
+        // Every pixel is painted here: nothing beneath needs painting first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     QColor background = Qt::black;
     QImage picture;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
-        p.fillRect(rect(), background);
+        // The background colour shows where the picture does not cover the area, or through it.
+        QRegion uncovered = event->region();
+        if (!picture.isNull() && !picture.hasAlphaChannel())
+            uncovered -= picture.rect();
+        for (const QRect &r : uncovered)
+            p.fillRect(r, background);
         if (!picture.isNull())
             p.drawImage(QPoint(0, 0), picture); // from the top-left corner, not scaled
         host().paint(p);

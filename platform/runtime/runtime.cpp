@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QThread>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -162,6 +163,10 @@ void pumpOnce(Form &form, quint64 generation)
         checkCancelled(form, generation);
         return;
     }
+    // The board of the waiting form shows before the wait blocks or runs anything else: what its
+    // handler marked for repainting is painted now.
+    if (QWidget *window = form.window())
+        QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
     if (s.inputScript && s.inputScript()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else if (s.testMode && detail::activeTimers() == 0) {

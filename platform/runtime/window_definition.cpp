@@ -3,7 +3,6 @@
 #include "platform/runtime/window_definition_values.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -90,10 +89,10 @@ private:
     void handleLine(const QString &t, int line)
     {
         const int eq = t.indexOf(QLatin1Char('='));
-        const QString firstWord = t.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
+        const QString word = firstWord(t).toString().toLower();
         // No key is spelt like a section word, so the first word decides.
-        if (firstWord == u"form" || firstWord == u"menu" || firstWord == u"control") {
-            startSection(firstWord, t.mid(firstWord.size()).trimmed(), line);
+        if (word == u"form" || word == u"menu" || word == u"control") {
+            startSection(word, t.mid(word.size()).trimmed(), line);
             return;
         }
         if (eq < 0)
@@ -150,7 +149,7 @@ private:
             m_section = Section::Menu;
             return;
         }
-        const QStringList words = rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList words = splitWords(rest);
         if (words.size() != 2)
             fail(line, QStringLiteral("expected \"control KIND NAME\""));
         const auto kind = kindFromName(words[0].toLower());

@@ -2,41 +2,141 @@
 
 #include "platform/core/ole_color.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <utility>
 
 namespace rt::defvalues {
+
+namespace {
+
+bool isAsciiLetterOr_(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Length of the name [A-Za-z_][A-Za-z0-9_]* at the start of text (0: none).
+qsizetype nameLength(QStringView text)
+{
+    if (text.isEmpty() || !isAsciiLetterOr_(text.front()))
+        return 0;
+    qsizetype n = 1;
+    while (n < text.size() && (isAsciiLetterOr_(text[n]) || isAsciiDigit(text[n])))
+        ++n;
+    return n;
+}
+
+qsizetype skipBlanks(QStringView text, qsizetype from)
+{
+    while (from < text.size() && isBlank(text[from]))
+        ++from;
+    return from;
+}
+
+// Does text start with the lower-case ASCII word, in any case of its letters?
+bool startsWithWord(QStringView text, QLatin1StringView word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const char16_t lower = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        if (lower != char16_t(word[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// [+-]?[0-9]+, the whole text.
+bool isIntegerText(QStringView text)
+{
+    qsizetype i = !text.isEmpty() && (text.front() == u'+' || text.front() == u'-') ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (!isAsciiDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 [[noreturn]] void fail(int line, const QString &message)
 {
     throw ParseFailure { line, message };
 }
 
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+QStringView firstWord(QStringView text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    return text.first(end);
+}
+
+QStringList splitWords(QStringView text)
+{
+    QStringList words;
+    qsizetype i = skipBlanks(text, 0);
+    while (i < text.size()) {
+        const QStringView word = firstWord(text.sliced(i));
+        words.append(word.toString());
+        i = skipBlanks(text, i + word.size());
+    }
+    return words;
+}
+
 bool isName(const QString &s)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(s).hasMatch();
+    return !s.isEmpty() && nameLength(s) == s.size();
 }
 
 void parseNameIndex(const QString &text, int line, QString *name, int *index, bool indexRequired)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)(?:\\(\\s*(-?\\d+)\\s*\\))?$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
-        fail(line, QStringLiteral("bad name \"%1\"").arg(text.trimmed()));
-    *name = m.captured(1);
-    if (m.capturedLength(2) == 0) {
+    // NAME or NAME(INDEX), blanks allowed inside the parentheses around an optional minus sign
+    // and the digits.
+    const QString t = text.trimmed();
+    const QStringView view(t);
+    const qsizetype nameEnd = nameLength(view);
+    QStringView digits;
+    bool good = nameEnd > 0;
+    if (good && nameEnd < view.size()) {
+        qsizetype i = view[nameEnd] == u'(' ? skipBlanks(view, nameEnd + 1) : view.size();
+        const qsizetype digitsStart = i;
+        if (i < view.size() && view[i] == u'-')
+            ++i;
+        const qsizetype firstDigit = i;
+        while (i < view.size() && isAsciiDigit(view[i]))
+            ++i;
+        digits = view.sliced(digitsStart, i - digitsStart);
+        i = skipBlanks(view, i);
+        good = i > firstDigit && i + 1 == view.size() && view[i] == u')';
+    }
+    if (!good)
+        fail(line, QStringLiteral("bad name \"%1\"").arg(t));
+    *name = view.first(nameEnd).toString();
+    if (digits.isEmpty()) {
         if (indexRequired)
             fail(line, QStringLiteral("\"%1\" needs an index, as in %1(0)").arg(*name));
         *index = -1;
         return;
     }
     bool ok = false;
-    const int v = m.captured(2).toInt(&ok);
+    const int v = digits.toInt(&ok);
     if (!ok || v < 0 || v > 32767)
-        fail(line, QStringLiteral("index out of range 0..32767: %1").arg(m.captured(2)));
+        fail(line, QStringLiteral("index out of range 0..32767: %1").arg(digits));
     *index = v;
 }
 
@@ -191,19 +291,17 @@ FontSpec parseFont(const QString &value, int line)
 
 BagValue parseBagValue(const QString &value, int line)
 {
-    static const QRegularExpression intRe(QStringLiteral("^[+-]?\\d+$"));
-    static const QRegularExpression pictureRe(
-        QStringLiteral("^picture\\((.*)\\)$"), QRegularExpression::CaseInsensitiveOption);
     const QString v = value.trimmed();
-    if (const auto m = pictureRe.match(v); m.hasMatch()) {
-        const QString path = parseText(m.captured(1).trimmed(), line);
+    // picture(PATH), the word in any case
+    if (v.endsWith(QLatin1Char(')')) && startsWithWord(v, QLatin1StringView("picture(")) && v.size() >= 9) {
+        const QString path = parseText(v.mid(8, v.size() - 9).trimmed(), line);
         if (path.isEmpty())
             fail(line, QStringLiteral("empty picture path"));
         return BagValue::fromPicturePath(path);
     }
     if (v.startsWith(QLatin1Char('"')))
         return BagValue::fromString(parseText(v, line));
-    if (intRe.match(v).hasMatch()) {
+    if (isIntegerText(v)) {
         bool ok = false;
         const qint64 n = v.toLongLong(&ok);
         if (!ok)

@@ -22,6 +22,14 @@ struct ParseFailure
 
 [[noreturn]] void fail(int line, const QString &message);
 
+// Words are separated by the ASCII blanks: space, tab, line feed, vertical tab, form feed and
+// carriage return (a no-break space is part of a word).
+bool isBlank(QChar c);
+// The text up to its first blank.
+QStringView firstWord(QStringView text);
+// The words of the text, split at runs of blanks.
+QStringList splitWords(QStringView text);
+
 // A bare identifier: a letter or underscore, then letters, digits and underscores.
 bool isName(const QString &s);
 // "Name" or "Name(3)"; without an index *index is -1.

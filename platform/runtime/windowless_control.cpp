@@ -75,11 +75,20 @@ void WindowlessControl::update()
         w->update(r);
 }
 
+void WindowlessControl::invalidate()
+{
+    if (QWidget *w = hostWidget())
+        w->update(pixelRect());
+}
+
+void WindowlessControl::geometryChanging()
+{
+    invalidate(); // the old place
+}
+
 void WindowlessControl::geometryChanged(bool sizeChanged)
 {
-    // The old place must be repainted too: the whole host is cheap enough at these sizes.
-    if (QWidget *w = hostWidget())
-        w->update();
+    invalidate();
     if (sizeChanged)
         resized();
 }

@@ -58,8 +58,12 @@ public:
     void click() override;
 
     // Repaint request: repaints at once when the control is on screen and its container is not
-    // painting already, otherwise schedules a repaint.
+    // painting already, otherwise schedules a repaint (a user control's Refresh).
     void update();
+    // Marks the control's rectangle for repainting, as a change of one of its properties does: the
+    // changes of a handler are painted together when events are next pumped, and a wait paints
+    // them before it blocks (rt::pump).
+    void invalidate();
     // Is the control on screen now (its own flag, its container's and its form's)?
     bool isShown() const;
     // Size in pixels, as the control paints itself.
@@ -71,6 +75,7 @@ public:
 
 protected:
     WindowlessControl(ControlKind kind, Form &form, Frame *container, const QString &name, int index);
+    void geometryChanging() override;
     void geometryChanged(bool sizeChanged) override;
     void visibilityChanged() override;
 };

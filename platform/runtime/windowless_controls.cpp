@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <utility>
 
 namespace rt {
 
@@ -42,6 +43,12 @@ PictureResolver &pictureResolver()
     return r;
 }
 
+// JPEG, PNG, BMP and GIF headers give the size the decoded picture has.
+bool headerGivesSize(const QByteArray &format)
+{
+    return format == "jpeg" || format == "png" || format == "bmp" || format == "gif";
+}
+
 QImage readPicture(const QString &path, const QString &owner)
 {
     if (path.isEmpty())
@@ -73,43 +80,43 @@ void Label::setCaption(const QString &caption)
     if (m_caption == caption)
         return;
     m_caption = caption;
-    update();
+    invalidate();
 }
 
 void Label::setAlignment(Alignment alignment)
 {
     m_alignment = alignment;
-    update();
+    invalidate();
 }
 
 void Label::setOpaque(bool opaque)
 {
     m_opaque = opaque;
-    update();
+    invalidate();
 }
 
 void Label::setForeColor(uint32_t oleColor)
 {
     m_foreColor = oleColor;
-    update();
+    invalidate();
 }
 
 void Label::setBackColor(uint32_t oleColor)
 {
     m_backColor = oleColor;
-    update();
+    invalidate();
 }
 
 void Label::setFont(const QFont &font)
 {
     m_font = font;
-    update();
+    invalidate();
 }
 
 void Label::setWordWrap(bool wrap)
 {
     m_wordWrap = wrap;
-    update();
+    invalidate();
 }
 
 void Label::paint(QPainter &painter)
@@ -162,6 +169,29 @@ ImageBox::ImageBox(Form &form, Frame *container, const QString &name, int index)
 {
 }
 
+QVariant ImageBox::picture() const
+{
+    decodeDeferred();
+    return m_picture;
+}
+
+const QImage &ImageBox::image() const
+{
+    decodeDeferred();
+    return m_image;
+}
+
+void ImageBox::decodeDeferred() const
+{
+    if (m_deferredPath.isEmpty())
+        return;
+    const QImage image = readPicture(std::exchange(m_deferredPath, QString()), name());
+    if (image.isNull())
+        return;
+    m_picture = QVariant::fromValue(image);
+    m_image = image;
+}
+
 void ImageBox::setPicture(const QVariant &picture)
 {
     if (!picture.isValid()) {
@@ -181,10 +211,11 @@ void ImageBox::setPicture(const QVariant &picture)
     } else {
         throw platform::PlatformError::typeMismatch();
     }
+    m_deferredPath.clear();
     m_picture = picture;
     m_image = image;
     fitToPicture();
-    update();
+    invalidate();
 }
 
 void ImageBox::setPicture(const QImage &image)
@@ -194,29 +225,32 @@ void ImageBox::setPicture(const QImage &image)
 
 void ImageBox::clearPicture()
 {
+    m_deferredPath.clear();
     m_picture = QVariant();
     m_image = QImage();
-    update();
+    invalidate();
 }
 
 void ImageBox::setStretch(bool stretch)
 {
     m_stretch = stretch;
     fitToPicture();
-    update();
+    invalidate();
 }
 
 void ImageBox::fitToPicture()
 {
-    if (m_stretch || m_image.isNull())
+    const QSize size = m_deferredPath.isEmpty() ? m_image.size() : m_deferredSize;
+    if (m_stretch || size.isEmpty())
         return;
     const ScaleMode mode = containerScaleMode();
-    setWidth(scaleX(m_image.width(), ScaleMode::Pixels, mode));
-    setHeight(scaleY(m_image.height(), ScaleMode::Pixels, mode));
+    setWidth(scaleX(size.width(), ScaleMode::Pixels, mode));
+    setHeight(scaleY(size.height(), ScaleMode::Pixels, mode));
 }
 
 void ImageBox::paint(QPainter &painter)
 {
+    decodeDeferred();
     if (m_image.isNull())
         return;
     if (m_stretch)
@@ -229,6 +263,17 @@ void ImageBox::applyDefinition(const ControlDef &def)
 {
     WindowlessControl::applyDefinition(def);
     m_stretch = def.stretch;
+    if (def.picture.startsWith(QLatin1String(":/"))) {
+        QImageReader header(def.picture);
+        const QSize size = header.size();
+        if (!size.isEmpty() && headerGivesSize(header.format())) {
+            m_deferredPath = def.picture;
+            m_deferredSize = size;
+            fitToPicture();
+            return;
+        }
+    }
+    // A file is read as it is now; so is a resource whose header cannot be read (which reports why).
     const QImage image = readPicture(def.picture, name());
     if (!image.isNull()) {
         m_picture = QVariant::fromValue(image);
@@ -241,6 +286,7 @@ void ImageBox::copyPropertiesTo(Control &target) const
 {
     WindowlessControl::copyPropertiesTo(target);
     auto &t = static_cast<ImageBox &>(target);
+    decodeDeferred(); // decoded once for both
     t.m_picture = m_picture;
     t.m_image = m_image;
     t.m_stretch = m_stretch;
@@ -256,7 +302,7 @@ Shape::Shape(Form &form, Frame *container, const QString &name, int index)
 void Shape::setBorderColor(uint32_t oleColor)
 {
     m_borderColor = oleColor;
-    update();
+    invalidate();
 }
 
 void Shape::setBorderWidth(int width)
@@ -264,7 +310,7 @@ void Shape::setBorderWidth(int width)
     if (width < 1 || width > 8192)
         throw platform::PlatformError::invalidProcedureCall();
     m_borderWidth = width;
-    update();
+    invalidate();
 }
 
 void Shape::paint(QPainter &painter)

@@ -70,6 +70,9 @@ void setPictureResolver(PictureResolver resolver);
 
 // A picture box without a window (an image control). Unless it stretches, its size follows the
 // picture: a 25 x 25 empty control that gets a 30 x 32 picture becomes 30 x 32 and shows it whole.
+// A definition's picture that is a resource of the program is sized from its header at load and
+// decoded when first painted or read (many start hidden and some are never shown); a resource
+// cannot change meanwhile. One that cannot be read is reported as it is found.
 class ImageBox : public ClickableControl
 {
 public:
@@ -77,13 +80,13 @@ public:
 
     // The picture object as last assigned (identity kept: a QImage, a QPixmap or another layer's
     // picture object), or an invalid QVariant for none.
-    QVariant picture() const { return m_picture; }
+    QVariant picture() const;
     // Assigns a picture; raises typeMismatch() for a variant that is no picture (nothing changes).
     void setPicture(const QVariant &picture);
     void setPicture(const QImage &image);
     void clearPicture();
     // The image shown (null for none).
-    const QImage &image() const { return m_image; }
+    const QImage &image() const;
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch);
 
@@ -95,8 +98,13 @@ protected:
 
 private:
     void fitToPicture();
-    QVariant m_picture;
-    QImage m_image;
+    // Reads the picture of the definition when it was left for later.
+    void decodeDeferred() const;
+    // Decoded on first use: the picture as last assigned and the image shown.
+    mutable QVariant m_picture;
+    mutable QImage m_image;
+    mutable QString m_deferredPath; // a resource of the definition not decoded yet
+    QSize m_deferredSize; // its size, from its header
     bool m_stretch = false;
 };
 

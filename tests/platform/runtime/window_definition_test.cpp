@@ -160,6 +160,38 @@ TEST(WindowDefinition, LoadsFromAFileAsUtf8AndRejectsOtherBytes)
     EXPECT_EQ(error.line, 0);
 }
 
+TEST(WindowDefinition, SplitsWordsAtAsciiBlanksAndReadsIndicesAndBagValues)
+{
+    const auto def = parseWindowDefinition(QStringLiteral("form\tF\nclient = 1, 1\n"
+                                                          "menu m( -0 )\n"
+                                                          "control\vlabel\f L(0)\n"
+                                                          "control user U\n"
+                                                          " class = C\n"
+                                                          " bag.a = PICTURE( \":/x.gif\" )\n"
+                                                          " bag.b = +12\n"
+                                                          " bag.c = -0\n"
+                                                          " bag.d = 1e3\n"
+                                                          " bag.e = picture(\n"));
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->name, QStringLiteral("F"));
+    ASSERT_EQ(def->menu.size(), 1u);
+    EXPECT_EQ(def->menu[0].name, QStringLiteral("m"));
+    EXPECT_EQ(def->menu[0].index, 0);
+    ASSERT_EQ(def->controls.size(), 2u);
+    EXPECT_EQ(def->controls[0].kind, ControlKind::Label);
+    EXPECT_EQ(def->controls[0].name, QStringLiteral("L"));
+    EXPECT_EQ(def->controls[0].index, 0);
+    const PropertyBag &bag = def->controls[1].bag;
+    EXPECT_EQ(bag.find(QStringLiteral("a"))->kind, BagValue::Kind::Picture);
+    EXPECT_EQ(bag.find(QStringLiteral("a"))->text, QStringLiteral(":/x.gif"));
+    EXPECT_EQ(bag.find(QStringLiteral("b"))->kind, BagValue::Kind::Integer);
+    EXPECT_EQ(bag.find(QStringLiteral("b"))->integer, 12);
+    EXPECT_EQ(bag.find(QStringLiteral("c"))->kind, BagValue::Kind::Integer);
+    EXPECT_EQ(bag.find(QStringLiteral("d"))->kind, BagValue::Kind::Float);
+    EXPECT_EQ(bag.find(QStringLiteral("e"))->kind, BagValue::Kind::String); // no closing parenthesis
+    EXPECT_EQ(bag.find(QStringLiteral("e"))->text, QStringLiteral("picture("));
+}
+
 struct BadCase
 {
     const char *what;
@@ -226,7 +258,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowDefinitionError,
         BadCase {
             "negative interval", "form F\nclient = 1,1\ncontrol timer T\n interval = -5\n", 4, "negative" },
         BadCase { "bad scale mode", "form F\nclient = 1,1\nscalemode = furlongs\n", 3, "scale mode" },
-        BadCase { "no equals", "form F\nclient = 1,1\njust words\n", 3, "key = value" }),
+        BadCase { "no equals", "form F\nclient = 1,1\njust words\n", 3, "key = value" },
+        BadCase { "empty index", "form F\nclient = 1,1\ncontrol label L()\n", 3, "bad name \"L()\"" },
+        BadCase { "text after index", "form F\nclient = 1,1\ncontrol label L(1)x\n", 3, "bad name" },
+        BadCase {
+            "index too large", "form F\nclient = 1,1\nmenu m(40000)\n", 3, "out of range 0..32767: 40000" },
+        BadCase { "negative index", "form F\nclient = 1,1\ncontrol label L\n container = F( -1 )\n", 4,
+            "out of range 0..32767: -1" },
+        BadCase { "bad form name", "form 9F\n", 1, "bad form name \"9F\"" },
+        BadCase { "no-break space is no blank", "form F\nclient = 1,1\ncontrol label\u00a0L\n", 3,
+            "control KIND NAME" },
+        BadCase { "three words", "form F\nclient = 1,1\ncontrol label L extra\n", 3, "control KIND NAME" },
+        BadCase { "empty picture path",
+            "form F\nclient = 1,1\ncontrol user U\n class = C\n bag.p = picture( )\n", 5,
+            "empty picture path" }),
     [](const ::testing::TestParamInfo<BadCase> &info) {
         std::string name = info.param.what;
         for (char &c : name)

@@ -4,7 +4,11 @@
 #include "platform/runtime/timer_control.h"
 #include "platform/runtime/windowless_control.h"
 
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace rt::testsupport {
@@ -58,6 +62,24 @@ std::unique_ptr<Form> formFromText(const QString &text)
         def = parseWindowDefinition(QStringLiteral("form Broken\nclient = 10, 10\n"));
     }
     return std::make_unique<Form>(std::move(*def));
+}
+
+void showPainted(Form &form)
+{
+    form.show();
+    for (int pass = 0; pass < 10 && !form.window()->testAttribute(Qt::WA_Mapped); ++pass)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+QImage shownClientArea(const Form &form)
+{
+    QWidget *window = form.window();
+    QWidget *client = form.clientWidget();
+    if (!window || !client || !form.isShown())
+        return {};
+    const QImage pixels = window->screen()->grabWindow(window->winId()).toImage();
+    return pixels.copy(QRect(client->mapTo(window, QPoint(0, 0)), client->size()));
 }
 
 } // namespace rt::testsupport

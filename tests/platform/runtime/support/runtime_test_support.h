@@ -5,6 +5,7 @@
 
 #include "platform/runtime/form.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <memory>
@@ -30,5 +31,11 @@ bool mouseClickAt(Form &form, const QPoint &clientPoint, Qt::MouseButton button 
 // A form from definition text; the test fails (ADD_FAILURE) and a minimal form is returned when
 // the text does not parse.
 std::unique_ptr<Form> formFromText(const QString &text);
+
+// Shows the form and pumps until its window is mapped and has been painted.
+void showPainted(Form &form);
+// The form's client area as its window shows it now: what was painted into the window's backing
+// store (QWidget::grab() would paint the widget afresh, whatever was shown). Null when not shown.
+QImage shownClientArea(const Form &form);
 
 } // namespace rt::testsupport
