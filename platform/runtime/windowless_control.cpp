@@ -51,6 +51,11 @@ QWidget *WindowlessControl::hostWidget() const
     return form().clientWidget();
 }
 
+WindowlessHost *WindowlessControl::host() const
+{
+    return container() ? &container()->host() : form().host();
+}
+
 bool WindowlessControl::isShown() const
 {
     if (!isVisible() || !form().isShown())
@@ -68,8 +73,8 @@ void WindowlessControl::update()
     if (!w)
         return;
     const QRect r = pixelRect();
-    WindowlessHost *host = container() ? &container()->host() : form().host();
-    if (isShown() && w->isVisible() && host && !host->isPainting())
+    WindowlessHost *painter = host();
+    if (isShown() && w->isVisible() && painter && !painter->isPainting())
         w->repaint(r);
     else
         w->update(r);
@@ -95,12 +100,10 @@ void WindowlessControl::geometryChanged(bool sizeChanged)
 
 void WindowlessControl::visibilityChanged()
 {
-    if (QWidget *w = hostWidget())
-        w->update(pixelRect());
+    invalidate();
     if (!isVisible()) {
-        WindowlessHost *host = container() ? &container()->host() : form().host();
-        if (host)
-            host->releaseCapture(this);
+        if (WindowlessHost *router = host())
+            router->releaseCapture(this);
         hidden();
     }
 }

@@ -10,6 +10,8 @@ class QPainter;
 
 namespace rt {
 
+class WindowlessHost;
+
 // Mouse button mask as the controls' events report it.
 enum MouseButtonMask : int16_t { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 // Shift-key mask.
@@ -72,6 +74,8 @@ public:
     // The widget that paints this control (the form's client area or the frame's widget), or
     // nullptr while the form is not loaded.
     QWidget *hostWidget() const;
+    // The painter and mouse router of that widget (nullptr while the form is not loaded).
+    WindowlessHost *host() const;
 
 protected:
     WindowlessControl(ControlKind kind, Form &form, Frame *container, const QString &name, int index);
