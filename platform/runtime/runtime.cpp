@@ -103,12 +103,15 @@ void checkCancelled(Form &form, quint64 generation)
         throw WaitCancelled(WaitCancelled::Reason::FormClosed);
 }
 
-[[noreturn]] void reportBlockedWait(const Form &form)
+// `scripted`: an input script was asked to act and did nothing.
+[[noreturn]] void reportBlockedWait(const Form &form, bool scripted)
 {
     const auto &s = state();
-    const QString text = QStringLiteral("rt: a wait of form %1 would block forever: no timer is running, "
-                                        "no input script is installed and no event is pending")
-                             .arg(form.name());
+    const QString script = scripted ? QStringLiteral("the input script had nothing to do")
+                                    : QStringLiteral("no input script is installed");
+    const QString text = QStringLiteral(
+        "rt: a wait of form %1 would block forever: no timer is running, %2 and no event is pending")
+                             .arg(form.name(), script);
     if (!s.faultReporter)
         qFatal("%s", qPrintable(text));
     s.faultReporter(test::Fault::BlockedWait,
@@ -167,18 +170,20 @@ void pumpOnce(Form &form, quint64 generation)
     // handler marked for repainting is painted now.
     if (QWidget *window = form.window())
         QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-    if (s.inputScript && s.inputScript()) {
+    const bool scripted = bool(s.inputScript);
+    if (scripted && s.inputScript()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     } else if (s.testMode && detail::activeTimers() == 0) {
-        // Nothing can wake a blocking pump: run what is pending, and fail loudly when there is
-        // nothing at all instead of hanging the test.
+        // Nothing can wake a blocking pump, and a script that did nothing waits, like the pump,
+        // for something to happen: run what is pending, and fail loudly when there is nothing at
+        // all instead of hanging (or spinning in) the test.
         QCoreApplication::sendPostedEvents();
         auto *dispatcher = QAbstractEventDispatcher::instance();
         const bool processed = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
         if (!processed && !s.ending && form.isLoaded() && form.loadGeneration() == generation
-            && detail::activeTimers() == 0 && !s.inputScript)
-            reportBlockedWait(form);
+            && detail::activeTimers() == 0)
+            reportBlockedWait(form, scripted);
     } else {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

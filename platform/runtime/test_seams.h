@@ -21,10 +21,11 @@ namespace rt::test {
 // Forms stay owned by the tests (unload them or destroy them).
 void resetForTests();
 
-// Test mode: a wait that would block with no active timer and no input script aborts with a
-// message instead of hanging; an unexpected exception at the dispatch point aborts. With a fault
-// reporter installed, both go to the reporter instead (and so does every PlatformError that
-// reaches the dispatch point), so the running test fails and the next one runs.
+// Test mode: a wait that would block with no active timer, no event pending and no input script
+// acting (none installed, or it returned false) aborts with a message instead of hanging; an unexpected
+// exception at the dispatch point aborts. With a fault reporter installed, both go to the reporter instead
+// (and so does every PlatformError that reaches the dispatch point), so the running test fails and the next
+// one runs.
 void setTestMode(bool on);
 bool testMode();
 
@@ -60,7 +61,8 @@ using EndObserver = std::function<void()>;
 void setEndObserver(EndObserver observer);
 
 // Called by each pump before it would block; returning true means "I acted" (posted or made a
-// click) and the pump then processes events without blocking.
+// click) and the pump then processes events without blocking. Returning false with no timer
+// running and nothing pending is, in test mode, a wait that would block forever.
 using InputScript = std::function<bool()>;
 void setInputScript(InputScript script);
 

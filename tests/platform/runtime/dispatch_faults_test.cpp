@@ -142,6 +142,28 @@ TEST_F(DispatchFaults, InTestModeAWaitWithNothingToWakeItFailsTheTestAndUnwindsI
     EXPECT_EQ(laterClicks, 1);
 }
 
+// A scripted player that has run out of answers: asked once, it does nothing, and nothing else
+// can end the wait.
+TEST_F(DispatchFaults, InTestModeAWaitWhoseInputScriptHasNothingToDoFailsTheTestAtOnce)
+{
+    int asked = 0;
+    test::setInputScript([&] {
+        ++asked;
+        return false;
+    });
+    plant([this] { waitWhile(*form, [] { return true; }); });
+    EXPECT_NONFATAL_FAILURE(click("Command1"),
+        "rt: a wait of form F would block forever: no timer is running, the input script had nothing "
+        "to do and no event is pending (waiting in Command1 Click)");
+    // Given up at the first pass where nothing at all happened, never spinning on.
+    EXPECT_LE(asked, 3);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(dispatchDepth(), 0);
+    click("Command2");
+    EXPECT_EQ(laterClicks, 1);
+}
+
 TEST_F(DispatchFaults, AWaitOfTheTestItselfWithNothingToWakeItFailsTheTestAndThrows)
 {
     EXPECT_NONFATAL_FAILURE(

@@ -231,6 +231,18 @@ TEST_F(Waits, AWaitThatCouldNeverEndFailsLoudlyUnderTestMode)
         "would block forever");
 }
 
+TEST_F(Waits, AWaitWhoseInputScriptHasNothingToDoEndsTheProgramWithoutAFaultReporter)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            test::setFaultReporter(nullptr);
+            test::setInputScript([] { return false; });
+            waitWhile(*form, [] { return true; });
+        },
+        "would block forever: no timer is running, the input script had nothing to do");
+}
+
 TEST_F(Waits, MessageBoxesGoToTheAnswererWithTheApplicationTitle)
 {
     QStringList seen;
