@@ -11,6 +11,16 @@ namespace game {
 constexpr int16_t kFlagFalse = 0;
 constexpr int16_t kFlagTrue = -1;
 
+// The enemy catalogue's size: EnemyCards and EnemyFaces hold catalogue numbers 1 to this, and the
+// game window has one ImageEnemy picture for each. A new card needs this raised, its row in
+// catalogues.cpp, its ImageEnemy in the window definition and its picture from the generator.
+constexpr int16_t kEnemyCatalogueSize = 12;
+
+// EnemyAt's declared size, kept on purpose: only the column's positions 1 to 6 are used and the
+// cells after them stay 0. It is not the catalogue's size, though the two are equal today.
+constexpr int16_t kEnemyAtSize = 12;
+static_assert(kEnemyAtSize >= 6, "EnemyAt holds the column's six positions");
+
 // A part card of the player's vehicle. The catalogue copies keep HP 0; only the copies fitted in
 // the vehicle's slots carry hit points, which may fall below 0.
 struct PartCard
@@ -46,8 +56,8 @@ struct BattleState
     // Catalogues and tables: written by the set-up only.
     OneBasedArray<PartCard, 5> PartCards;
     OneBasedArray<QString, 5> PartFaces;
-    OneBasedArray<EnemyCard, 12> EnemyCards;
-    OneBasedArray<QString, 12> EnemyFaces;
+    OneBasedArray<EnemyCard, kEnemyCatalogueSize> EnemyCards;
+    OneBasedArray<QString, kEnemyCatalogueSize> EnemyFaces;
     // Arrangements(r, k): the enemy die (1 to 3) handed to front position k + 3 in arrangement r.
     OneBasedArray2<int16_t, 6, 3> Arrangements;
 
@@ -57,7 +67,7 @@ struct BattleState
     OneBasedArray<QString, 3> VehicleFaces;
 
     // The column: catalogue number at each position; only 1 to 6 are used, 0 is an empty back cell.
-    OneBasedArray<int16_t, 12> EnemyAt;
+    OneBasedArray<int16_t, kEnemyAtSize> EnemyAt;
 
     // Dice and their placement. DieOnPart(i) = k exactly when PartDie(k) = i.
     OneBasedArray<int16_t, 4> Dice;

@@ -31,7 +31,8 @@ struct EnemyRow
     const char16_t *faces;
 };
 
-constexpr std::array<EnemyRow, 12> kEnemies { {
+// Sized by its rows, so that a row added or missing fails the check below.
+constexpr auto kEnemies = std::to_array<EnemyRow>({
     { u"Бур", 1, 6, 4.0f, u"H2_H1_1-_NN_WW_C1" },
     { u"Баджер", 1, 5, 2.5f, u"H1_H1_C1_WW_NN_LL" },
     { u"Баджер", 1, 5, 2.5f, u"NN_RR_WW_H1_C1_C1" },
@@ -44,7 +45,8 @@ constexpr std::array<EnemyRow, 12> kEnemies { {
     { u"Засада", 4, 1, 1.3f, u"H2_H2_NN_C2_H1_T2" },
     { u"Мортира", 2, 4, 2.5f, u"NN_RR_WW_T1_SS_SS" },
     { u"Баджер", 1, 5, 2.5f, u"H1_H1_C1_WW_LL_NN" },
-} };
+});
+static_assert(kEnemies.size() == kEnemyCatalogueSize, "one row for each enemy catalogue number");
 
 constexpr int16_t kArrangements[6][3] = {
     { 1, 2, 3 },
@@ -71,7 +73,7 @@ void fillPartCatalogue(BattleState &state)
 
 void fillEnemyCatalogue(BattleState &state)
 {
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= kEnemyCatalogueSize; ++n) {
         const EnemyRow &row = kEnemies[n - 1];
         EnemyCard &card = state.EnemyCards(n);
         card.Name = QString::fromUtf16(row.name);

@@ -10,7 +10,8 @@ namespace game {
 
 // PartCards(1..5): Name, MaxHP, Kind; then PartFaces(1..5).
 void fillPartCatalogue(BattleState &state);
-// EnemyCards(1..12): Name, MaxHP, Type, Pos = 0, Weight; then EnemyFaces(1..12). HP is not set.
+// EnemyCards(1..kEnemyCatalogueSize): Name, MaxHP, Type, Pos = 0, Weight; then EnemyFaces of the
+// same numbers. HP is not set.
 void fillEnemyCatalogue(BattleState &state);
 // Arrangements(1..6, 1..3). The row order matters: the AI keeps the first of equal scores.
 void fillArrangements(BattleState &state);

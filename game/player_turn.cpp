@@ -138,7 +138,7 @@ void Varnok::ImageEnemy_Click(int16_t Index)
 {
     BattleState &s = m_state;
     // An enemy never answers a slot pick.
-    if (Index < 1 || Index > 12 || clickMode(s) == ClickMode::SlotPick)
+    if (Index < 1 || Index > kEnemyCatalogueSize || clickMode(s) == ClickMode::SlotPick)
         return;
     const EnemyCard &card = s.EnemyCards(Index);
     // Destroyed cards and cards out of the column are hidden and take no click.

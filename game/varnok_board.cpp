@@ -37,7 +37,7 @@ void Varnok::Showall()
         setTankOpacity(k, m_state.PartSpent(k) != 0 ? 0.5f : 1.0f);
     }
 
-    for (int16_t n = 1; n <= 12; ++n)
+    for (int16_t n = 1; n <= kEnemyCatalogueSize; ++n)
         ImageEnemy(n).setVisible(false);
 
     for (int16_t p = 1; p <= 6; ++p) {

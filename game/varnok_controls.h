@@ -53,7 +53,7 @@ struct VarnokControls
     rt::Label &diceCount; // Label1
     rt::Label &clickMode; // Label2
 
-    ControlArray<rt::ImageBox> enemyCards; // ImageEnemy: by catalogue number 1 to 12
+    ControlArray<rt::ImageBox> enemyCards; // ImageEnemy: by catalogue number 1 to kEnemyCatalogueSize
     ControlArray<rt::Label> positions; // LbPos: 1 to 6 loaded by the set-up
     ControlArray<rt::Label> enemyHp; // LB_Enemy_D: by column position
     ControlArray<rt::ImageBox> enemyDice; // Image_cubic_enemy: 1 to 3

@@ -232,7 +232,7 @@ void BattleDriver::craftColumn(std::array<int16_t, 6> column)
 {
     ASSERT_TRUE(runSetup(setupScript({ 1, 2, 3, 4, 5, 6 }, 1, false)));
     BattleState &s = state();
-    for (int16_t n = 1; n <= 12; ++n) {
+    for (int16_t n = 1; n <= kEnemyCatalogueSize; ++n) {
         s.EnemyCards(n).HP = 0;
         s.EnemyCards(n).Pos = 0;
     }

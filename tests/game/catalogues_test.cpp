@@ -156,7 +156,9 @@ TEST(Arrangements, EveryRowIsAPermutationAndNoTwoRowsAreEqual)
 } // namespace
 
 // The picture generator keeps its own copy of what a card picture prints (it may not depend on
-// the game library); the two must agree.
+// the game library); the two must agree, card for card.
+static_assert(assetgen::kEnemyCards.size() == kEnemyCatalogueSize,
+    "the picture generator draws one picture for each enemy catalogue card");
 TEST(CataloguePictures, ThePictureGeneratorPrintsTheGamesCards)
 {
     BattleState state;
@@ -167,7 +169,7 @@ TEST(CataloguePictures, ThePictureGeneratorPrintsTheGamesCards)
         EXPECT_EQ(QString::fromUtf8(printed.name), state.PartCards(n).Name) << "part " << n;
         EXPECT_EQ(QString::fromUtf8(printed.faces), state.PartFaces(n)) << "part " << n;
     }
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= kEnemyCatalogueSize; ++n) {
         const assetgen::EnemyCardInfo &printed = assetgen::kEnemyCards[size_t(n - 1)];
         const EnemyCard &card = state.EnemyCards(n);
         EXPECT_EQ(QString::fromUtf8(printed.name), card.Name) << "enemy " << n;

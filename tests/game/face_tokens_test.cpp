@@ -110,7 +110,7 @@ TEST(FaceTokens, NoCatalogueTokenHasALowerCaseLetter)
     for (int v = 1; v <= 6; ++v) {
         for (int n = 1; n <= 5; ++n)
             EXPECT_FALSE(partFaceToken(state.PartFaces(n), v).letter.isLower()) << n << " " << v;
-        for (int n = 1; n <= 12; ++n)
+        for (int n = 1; n <= kEnemyCatalogueSize; ++n)
             EXPECT_FALSE(enemyFaceToken(state.EnemyFaces(n), v).letter.isLower()) << n << " " << v;
     }
 }

@@ -213,6 +213,36 @@ TEST_F(PlayerTurn, BeforeTheRollDiceAndSlotsIgnoreClicksButAnEnemyAnswers)
     EXPECT_EQ(s().PickedTarget, 5);
 }
 
+// Any card of the enemy catalogue, the last number included, answers a click once it stands in
+// the column.
+class EnemyCardClick : public testing::TestWithParam<int>
+{
+protected:
+    BattleDriver d;
+};
+
+TEST_P(EnemyCardClick, CatalogueCardInTheColumnIsPicked)
+{
+    const int card = GetParam();
+    BattleDriver::Setup setup;
+    int other = 0; // the rest of the column: the lowest other numbers, in order
+    for (int p = 1; p <= 6; ++p) {
+        if (p == 5) {
+            setup.column[p - 1] = card;
+            continue;
+        }
+        do
+            ++other;
+        while (other == card);
+        setup.column[p - 1] = other;
+    }
+    d.craft(setup);
+    d.clickEnemyAt(5);
+    EXPECT_EQ(d.state().PickedTarget, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EnemyCardClick, testing::Range(1, game::kEnemyCatalogueSize + 1));
+
 TEST_F(PlayerTurn, SecondDieClickClearsTheSelectionAndAThirdSelects)
 {
     roll(3, 4, 5);

@@ -11,6 +11,7 @@
 
 namespace {
 
+using game::kEnemyCatalogueSize;
 using game::kFlagFalse;
 using game::kFlagTrue;
 
@@ -63,7 +64,7 @@ TEST_F(BattleSetup, FirstStartUsesTheDialogDefaultsAndTitlesTheEasyDifficulty)
         EXPECT_TRUE(game().LbPos(p).isVisible());
         EXPECT_EQ(game().LbPos(p).caption(), QString::number(p));
     }
-    for (int16_t n = 7; n <= 12; ++n) {
+    for (int16_t n = 7; n <= kEnemyCatalogueSize; ++n) {
         EXPECT_EQ(s.EnemyCards(n).HP, 0) << "card " << n << " was not drawn";
         EXPECT_EQ(s.EnemyCards(n).Pos, 0);
     }
@@ -105,7 +106,7 @@ TEST_P(BattleSetupDifficulty, DrawsTheSixCardsFromTheOffsetAndTitlesTheirWeight)
     const int o = d.offset;
     ASSERT_TRUE(runSetup(setupScript({ o + 5, o + 4, o + 3, o + 2, o + 1, o }, o, false)));
     EXPECT_EQ(column(), (std::vector<int> { o + 5, o + 4, o + 3, o + 2, o + 1, o }));
-    for (int16_t n = 1; n <= 12; ++n) {
+    for (int16_t n = 1; n <= kEnemyCatalogueSize; ++n) {
         const bool drawn = n >= o && n <= o + 5;
         EXPECT_EQ(state().EnemyCards(n).HP > 0, drawn) << "card " << n;
     }

@@ -23,6 +23,8 @@
 #include <set>
 
 using game::BattleState;
+using game::kEnemyAtSize;
+using game::kEnemyCatalogueSize;
 using game::test::BattleDriver;
 
 namespace {
@@ -66,11 +68,11 @@ QString brokenInvariant(const BattleState &s)
     if (s.PartDie(4) != 0)
         return QStringLiteral("PartDie(4) used");
     std::set<int> seen;
-    for (int p = 1; p <= 12; ++p) {
+    for (int p = 1; p <= kEnemyAtSize; ++p) {
         const int e = s.EnemyAt(p);
         if (p > 6 && e != 0)
             return QStringLiteral("EnemyAt(%1) = %2 beyond the column").arg(p).arg(e);
-        if (e < 0 || e > 12)
+        if (e < 0 || e > kEnemyCatalogueSize)
             return QStringLiteral("EnemyAt(%1) = %2").arg(p).arg(e);
         if (p >= 4 && p <= 6 && e == 0)
             return QStringLiteral("front cell %1 empty").arg(p);
@@ -226,7 +228,7 @@ private:
             click(g.Image_tank(int16_t(1 + rnd(3))));
             break;
         case 2:
-            click(g.ImageEnemy(int16_t(1 + rnd(12))));
+            click(g.ImageEnemy(int16_t(1 + rnd(kEnemyCatalogueSize))));
             break;
         case 3:
             click(g.Command1());
@@ -297,7 +299,7 @@ private:
             break;
         default:
             if (s.PickedTarget == 0 && g.Sh_Attack().isVisible()) {
-                click(g.ImageEnemy(int16_t(1 + rnd(12))));
+                click(g.ImageEnemy(int16_t(1 + rnd(kEnemyCatalogueSize))));
             } else if (g.Command1().isEnabled() && chance(250)) {
                 click(g.Command1());
             } else {
@@ -309,7 +311,7 @@ private:
                     click(g.Image_tank(int16_t(1 + rnd(3))));
                     break;
                 default:
-                    click(g.ImageEnemy(int16_t(1 + rnd(12))));
+                    click(g.ImageEnemy(int16_t(1 + rnd(kEnemyCatalogueSize))));
                     break;
                 }
             }

@@ -11,6 +11,7 @@
 
 namespace {
 
+using game::kEnemyCatalogueSize;
 using game::kFlagTrue;
 
 class VarnokBoard : public VarnokFixture
@@ -25,7 +26,7 @@ protected:
             form().loadMember(QStringLiteral("LbPos"), p);
             game().LbPos(p).setVisible(true);
         }
-        for (int n = 1; n <= 12; ++n) {
+        for (int n = 1; n <= kEnemyCatalogueSize; ++n) {
             state().EnemyCards(n).MaxHP = 3;
             state().EnemyCards(n).HP = 3;
         }
@@ -131,7 +132,7 @@ TEST_F(VarnokBoard, EmptyBackCellAndDestroyedEnemyShowNoCardNorHitPointsButKeepT
     game().LbPos(4).move(333, 44);
     handler([&] { game().Showall(); });
 
-    for (int16_t n = 1; n <= 12; ++n)
+    for (int16_t n = 1; n <= kEnemyCatalogueSize; ++n)
         EXPECT_EQ(game().ImageEnemy(n).isVisible(), n == 1 || n == 3 || n == 5 || n == 6) << "card " << n;
     EXPECT_FALSE(game().LB_Enemy_D(2).isVisible());
     EXPECT_FALSE(game().LB_Enemy_D(4).isVisible());

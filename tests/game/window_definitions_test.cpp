@@ -1,6 +1,7 @@
 // The window definitions are data the board drawing relies on: every control's kind, place, size,
 // visibility and stacking order are checked here against the table they were drawn from.
 
+#include "game/battle_state.h"
 #include "game/window_paths.h"
 #include "platform/runtime/window_definition.h"
 
@@ -297,6 +298,19 @@ TEST(VarnokDefinition, CaptionsFontsColoursAndPictures)
         EXPECT_EQ(find(def, "ImageEnemy", n).picture,
             QStringLiteral(":/assets/enemy_%1.jpg").arg(n, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(find(def, "Image1").picture, QStringLiteral(":/assets/title.gif"));
+}
+
+// The board hides, places and answers the enemy pictures by catalogue number.
+TEST(VarnokDefinition, HasOneEnemyPictureForEachCatalogueCard)
+{
+    std::set<int> pictures;
+    for (const ControlDef &c : varnokDef().controls)
+        if (c.name == QLatin1String("ImageEnemy"))
+            pictures.insert(c.index);
+    std::set<int> catalogue;
+    for (int n = 1; n <= game::kEnemyCatalogueSize; ++n)
+        catalogue.insert(n);
+    EXPECT_EQ(pictures, catalogue);
 }
 
 TEST(VarnokDefinition, PictureControlInstancesCarryTheirSavedSettings)
