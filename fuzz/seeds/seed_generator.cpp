@@ -166,6 +166,16 @@ void writeDibSeeds(CorpusWriter &out)
         out.write("fuzz_dib_block", block.name, block.bytes);
 }
 
+// A 56-byte header of 2,046,820,355 x 2,097,153 pixels at 32 bits with compression 0xFFFF0003 and
+// no rows: the DIB reader took it, and Qt's BMP reader, reading the header as a 12-byte one, made
+// a 3 x 31232 picture of it. Now every reader refuses it.
+void writeUnknownCompressionSeed(CorpusWriter &out)
+{
+    out.write("fuzz_dib_block", QStringLiteral("unknown_compression_v56.dib"),
+        QByteArray::fromBase64(
+            "OAAAAAMAAHoBACAAAQAgAAMA//8AADwAAAATCwAAEwsAAAAAAAAAAHQoAAAABQAAAAMAAAAAAAE="));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -181,6 +191,7 @@ int main(int argc, char **argv)
     writeDefinitionSeeds(out, QString::fromLocal8Bit(argv[2]));
     writeClipboardSeeds(out);
     writeDibSeeds(out);
+    writeUnknownCompressionSeed(out);
     std::printf("%d seed files in %s\n", out.count(), argv[1]);
     return out.failed() ? 1 : 0;
 }

@@ -10,7 +10,7 @@ namespace seeds {
 namespace {
 
 constexpr int kFileHeaderSize = 14;
-constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 
 void put16(QByteArray &bytes, uint16_t value)
 {
@@ -127,8 +127,9 @@ QByteArray dib(const DibSpec &spec)
     put32(block, 2835);
     put32(block, uint32_t(spec.palette.size()));
     put32(block, 0);
-    const int maskCount = spec.headerSize == 40 ? (spec.compression == kBitFields ? 3 : 0)
-                                                : std::min(4, (spec.headerSize - 40) / 4);
+    const int masksBehind
+        = spec.compression == kBitFields ? 3 : (spec.compression == kAlphaBitFields ? 4 : 0);
+    const int maskCount = spec.headerSize == 40 ? masksBehind : std::min(4, (spec.headerSize - 40) / 4);
     for (int i = 0; i < maskCount; ++i)
         put32(block, spec.masks[i]);
     if (spec.headerSize >= 108) {
@@ -188,6 +189,27 @@ std::vector<std::pair<QString, DibSpec>> dibSpecs()
         s.headerSize = header, s.bitCount = 32, s.compression = kBitFields;
         s.masks[0] = 0x00FF0000, s.masks[1] = 0x0000FF00, s.masks[2] = 0x000000FF, s.masks[3] = 0xFF000000;
     }
+    // Shapes Qt's BMP reader does not take as they are: the 52- and 56-byte headers below 32 bits,
+    // alpha bit fields, an alpha mask of all 32 bits, top-down run-length data.
+    add("24bpp_v56", [](DibSpec &s) { s.headerSize = 56; });
+    add("8bpp_v52", [](DibSpec &s) { s.headerSize = 52, s.bitCount = 8, s.palette = palette(5); });
+    add("16bpp_1555_alphabitfields", [](DibSpec &s) {
+        s.bitCount = 16, s.compression = kAlphaBitFields;
+        s.masks[0] = 0x7C00, s.masks[1] = 0x03E0, s.masks[2] = 0x001F, s.masks[3] = 0x8000;
+    });
+    add("32bpp_alphabitfields", [](DibSpec &s) {
+        s.bitCount = 32, s.compression = kAlphaBitFields;
+        s.masks[0] = 0x00FF0000, s.masks[1] = 0x0000FF00, s.masks[2] = 0x000000FF, s.masks[3] = 0xFF000000;
+    });
+    add("32bpp_bgr_whole_alpha_mask_v124", [](DibSpec &s) {
+        s.headerSize = 124, s.bitCount = 32, s.compression = kBitFields;
+        s.masks[0] = 0x000000FF, s.masks[1] = 0x0000FF00, s.masks[2] = 0x00FF0000, s.masks[3] = 0xFFFFFFFF;
+    });
+    add("rle8_topdown",
+        [](DibSpec &s) { s.bitCount = 8, s.compression = kRle8, s.topDown = true, s.palette = palette(4); });
+    add("rle4_v108", [](DibSpec &s) {
+        s.headerSize = 108, s.bitCount = 4, s.compression = kRle4, s.palette = palette(16);
+    });
     return specs;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Small valid picture files and DIB blocks for the seed corpora, made in code: BMP in every layout
-// its readers know (bit depths, palettes, run-length data, bit fields, the core and the newer
-// headers, rows both ways), GIF (one frame and animated) and whatever Qt's writers make (PNG,
-// JPEG, ICO, CUR, the netpbm family, XBM, XPM).
+// its readers know (bit depths, palettes, run-length data, bit fields and alpha bit fields, the core
+// and the newer headers, rows both ways), GIF (one frame and animated) and whatever Qt's writers
+// make (PNG, JPEG, ICO, CUR, the netpbm family, XBM, XPM).
 
 #include <QByteArray>
 #include <QString>

@@ -2,9 +2,10 @@
 // bytes, directly and through the clipboard: as another program's data that GetClipboardData
 // turns into a block of ours, and as a block of ours that SetClipboardData offers to the desktop.
 // Contract:
-//  - a block is either refused by all three readers or read by all: its layout lies inside the
-//    bytes (uncompressed rows complete), the BMP file is a file header in front of the unchanged
-//    block, and a picture that comes out has the layout's size;
+//  - a block is either refused by all three readers or read by all: its compression is one they
+//    know for its bit count, its layout lies inside the bytes (uncompressed rows complete), the BMP
+//    file is a file header in front of the unchanged block, and a picture that comes out has the
+//    layout's size; below a few million pixels (far from any allocation bound) one comes out;
 //  - GetClipboardData gives foreign bytes back unchanged; SetClipboardData takes any block and
 //    offers "image/bmp" exactly when the block reads;
 //  - once the clipboard is emptied, no global block or window is left.
@@ -25,6 +26,8 @@ namespace desk = platform::desktop;
 namespace {
 
 constexpr int kFileHeaderSize = 14;
+// Pixels a picture may have and still be sure to come out: 16 MB at 32 bits.
+constexpr qint64 kSurePixels = qint64(1) << 22;
 
 void checkReaders(const QByteArray &bytes)
 {
@@ -38,6 +41,11 @@ void checkReaders(const QByteArray &bytes)
         return;
     }
     fuzz::require(layout.width > 0 && layout.height > 0, "a parsed block has a size");
+    const uint32_t c = layout.compression;
+    const int bits = layout.bitCount;
+    fuzz::require(c == 0 || (c == 1 && bits == 8) || (c == 2 && bits == 4)
+            || ((c == 3 || c == 6) && (bits == 16 || bits == 32)),
+        "a parsed block's compression is one the readers know for its bit count");
     fuzz::require(layout.pixelOffset >= layout.headerSize && layout.pixelOffset <= bytes.size(),
         "a parsed block's rows start inside it");
     if (layout.compression == 0 || layout.compression == 3 || layout.compression == 6) {
@@ -53,6 +61,9 @@ void checkReaders(const QByteArray &bytes)
         "the BMP file is its header in front of the block");
     if (!image.isNull())
         fuzz::require(image.size() == QSize(layout.width, layout.height), "the picture has the block's size");
+    else
+        fuzz::require(qint64(layout.width) * layout.height > kSurePixels,
+            "a parsed block of up to 4 million pixels has a picture");
 }
 
 void checkClipboard(const QByteArray &bytes, bool parsed)

@@ -4,40 +4,51 @@
 
 namespace desktoptest {
 
+QByteArray dibHeader(const DibHeader &header, std::initializer_list<quint32> masks)
+{
+    QByteArray bytes(40, '\0');
+    char *d = bytes.data();
+    qToLittleEndian<quint32>(header.size, d);
+    qToLittleEndian<qint32>(header.width, d + 4);
+    qToLittleEndian<qint32>(header.height, d + 8);
+    qToLittleEndian<quint16>(1, d + 12);
+    qToLittleEndian<quint16>(header.bitCount, d + 14);
+    qToLittleEndian<quint32>(header.compression, d + 16);
+    qToLittleEndian<quint32>(header.colorsUsed, d + 32);
+    bytes += words(masks);
+    if (bytes.size() < qsizetype(header.size))
+        bytes.resize(header.size, '\0');
+    return bytes;
+}
+
+QByteArray words(std::initializer_list<quint32> values)
+{
+    QByteArray bytes(qsizetype(4 * values.size()), '\0');
+    char *d = bytes.data();
+    for (const quint32 value : values) {
+        qToLittleEndian<quint32>(value, d);
+        d += 4;
+    }
+    return bytes;
+}
+
 QByteArray dibBlock(const QImage &picture, bool v5)
 {
     const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
-    const int headerSize = v5 ? 124 : 52;
     const int stride = straight.width() * 4;
-    QByteArray block(headerSize + stride * straight.height(), '\0');
-    char *d = block.data();
-    qToLittleEndian<quint32>(v5 ? 124 : 40, d);
-    qToLittleEndian<qint32>(straight.width(), d + 4);
-    qToLittleEndian<qint32>(-straight.height(), d + 8);
-    qToLittleEndian<quint16>(1, d + 12);
-    qToLittleEndian<quint16>(32, d + 14);
-    qToLittleEndian<quint32>(3, d + 16);
-    qToLittleEndian<quint32>(quint32(stride * straight.height()), d + 20);
-    qToLittleEndian<quint32>(0x00FF0000u, d + 40);
-    qToLittleEndian<quint32>(0x0000FF00u, d + 44);
-    qToLittleEndian<quint32>(0x000000FFu, d + 48);
-    if (v5)
-        qToLittleEndian<quint32>(0xFF000000u, d + 52);
+    const quint32 headerSize = v5 ? 124 : 40;
+    QByteArray block = dibHeader({ headerSize, straight.width(), -straight.height(), 32, 3 },
+        v5 ? std::initializer_list<quint32> { 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u }
+           : std::initializer_list<quint32> { 0x00FF0000u, 0x0000FF00u, 0x000000FFu });
+    qToLittleEndian<quint32>(quint32(stride * straight.height()), block.data() + 20);
     for (int y = 0; y < straight.height(); ++y)
-        memcpy(d + headerSize + y * stride, straight.constScanLine(y), size_t(stride));
+        block.append(reinterpret_cast<const char *>(straight.constScanLine(y)), stride);
     return block;
 }
 
 QByteArray shortBlock(qint32 width, qint32 height, quint16 bitCount)
 {
-    QByteArray block(41, '\0');
-    char *d = block.data();
-    qToLittleEndian<quint32>(40, d);
-    qToLittleEndian<qint32>(width, d + 4);
-    qToLittleEndian<qint32>(height, d + 8);
-    qToLittleEndian<quint16>(1, d + 12);
-    qToLittleEndian<quint16>(bitCount, d + 14);
-    return block;
+    return dibHeader({ 40, width, height, bitCount }) + '\0';
 }
 
 QImage smallPicture()
