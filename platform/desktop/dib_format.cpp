@@ -20,6 +20,7 @@ constexpr int kInfoHeaderSize = 40;
 constexpr int kV2HeaderSize = 52;
 constexpr int kV3HeaderSize = 56;
 constexpr int kV4HeaderSize = 108;
+constexpr int kV5HeaderSize = 124;
 // The colour masks start here whatever the header: right behind a 40-byte one, inside the others.
 constexpr int kMaskOffset = 40;
 constexpr int kAlphaMaskOffset = 52;
@@ -231,12 +232,13 @@ QByteArray qtBmpFile(const QByteArray &dib, const DibLayout &layout)
 
 bool parseDib(const QByteArray &dib, DibLayout *layout)
 {
-    if (dib.size() < 40)
+    if (dib.size() < kInfoHeaderSize)
         return false;
     DibLayout out;
     out.headerSize = int(readAt<quint32>(dib, 0));
-    if (out.headerSize != 40 && out.headerSize != 52 && out.headerSize != 56 && out.headerSize != 108
-        && out.headerSize != 124)
+    if (out.headerSize != kInfoHeaderSize && out.headerSize != kV2HeaderSize
+        && out.headerSize != kV3HeaderSize && out.headerSize != kV4HeaderSize
+        && out.headerSize != kV5HeaderSize)
         return false;
     if (dib.size() < out.headerSize)
         return false;
@@ -302,7 +304,8 @@ QImage imageFromDib(const QByteArray &dib)
     if (isRunLength(layout.compression))
         return runLengthPicture(dib, layout);
     const bool plain32 = layout.bitCount == 32
-        && (layout.compression == kRgb || (layout.compression == kBitFields && standardMasks(dib, 40)));
+        && (layout.compression == kRgb
+            || (layout.compression == kBitFields && standardMasks(dib, kMaskOffset)));
     if (!plain32) {
         // Palettes, 16/24-bit rows and other bit fields: Qt's BMP reader knows them.
         return QImage::fromData(qtBmpFile(dib, layout), "BMP");
@@ -323,7 +326,7 @@ QImage imageFromDib(const QByteArray &dib)
     }
     // A header that names an alpha mask says whether alpha is meant; without one, alpha is meant
     // when some pixel has any.
-    if (layout.headerSize >= 56 && layout.compression == kBitFields)
+    if (layout.headerSize >= kV3HeaderSize && layout.compression == kBitFields)
         anyAlpha = readAt<quint32>(dib, kAlphaMaskOffset) == 0xFF000000u;
     return anyAlpha ? image : image.convertToFormat(QImage::Format_RGB32);
 }

@@ -22,10 +22,10 @@ namespace rt::test {
 void resetForTests();
 
 // Test mode: a wait that would block with no active timer, no event pending and no input script
-// acting (none installed, or it returned false) aborts with a message instead of hanging; an unexpected
-// exception at the dispatch point aborts. With a fault reporter installed, both go to the reporter instead
-// (and so does every PlatformError that reaches the dispatch point), so the running test fails and the next
-// one runs.
+// acting (none installed, or it returned false) aborts with a message instead of hanging; an
+// unexpected exception at the dispatch point aborts. With a fault reporter installed, both go to
+// the reporter instead (and so does every PlatformError that reaches the dispatch point), so the
+// running test fails and the next one runs.
 void setTestMode(bool on);
 bool testMode();
 

@@ -142,8 +142,8 @@ TEST_F(DispatchFaults, InTestModeAWaitWithNothingToWakeItFailsTheTestAndUnwindsI
     EXPECT_EQ(laterClicks, 1);
 }
 
-// A scripted player that has run out of answers: asked once, it does nothing, and nothing else
-// can end the wait.
+// A scripted player that has run out of answers: asked, it does nothing, and nothing else can
+// end the wait.
 TEST_F(DispatchFaults, InTestModeAWaitWhoseInputScriptHasNothingToDoFailsTheTestAtOnce)
 {
     int asked = 0;
