@@ -176,6 +176,23 @@ void writeUnknownCompressionSeed(CorpusWriter &out)
             "OAAAAAMAAHoBACAAAQAgAAMA//8AADwAAAATCwAAEwsAAAAAAAAAAHQoAAAABQAAAAMAAAAAAAE="));
 }
 
+// A GIF of 57 bytes whose screen is 0 x 16896 pixels (a 4 x 3 frame; the picture comes out
+// 4 x 16896), asked for at 1000 x 721 (the target sizes below, bounded by the target): the cubic
+// scaler filters every one of those rows on all of the pool's threads. With the fuzzer's hooks in
+// the pixel loops, that ran for minutes.
+void writeTallScreenSeeds(CorpusWriter &out)
+{
+    const QByteArray gif = QByteArray::fromBase64(
+        "R0lGODlhAAAAQvEAAAAAAP8AAAD/AAAA/yH5BAUKAAAALAAAAAAEAAMAAAIKBENxBENxBENxBQA7");
+    const fuzz::LoadArrayLayout found { 25600, 25321, 0, int32_t(0xC3000000) };
+    out.write("fuzz_alpha_image_load_array", QStringLiteral("tall_screen.gif"), fuzz::writeInput(found, gif));
+    fuzz::DecoderLayout scaled;
+    scaled.scaleWidth = 1000;
+    scaled.scaleHeight = 721;
+    scaled.mode = 4; // high-quality cubic
+    out.write("fuzz_imaging_decoder", QStringLiteral("tall_screen.gif"), fuzz::writeInput(scaled, gif));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -192,6 +209,7 @@ int main(int argc, char **argv)
     writeClipboardSeeds(out);
     writeDibSeeds(out);
     writeUnknownCompressionSeed(out);
+    writeTallScreenSeeds(out);
     std::printf("%d seed files in %s\n", out.count(), argv[1]);
     return out.failed() ? 1 : 0;
 }
