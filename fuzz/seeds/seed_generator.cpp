@@ -177,9 +177,9 @@ void writeUnknownCompressionSeed(CorpusWriter &out)
 }
 
 // A GIF of 57 bytes whose screen is 0 x 16896 pixels (a 4 x 3 frame; the picture comes out
-// 4 x 16896), asked for at 1000 x 721 (the target sizes below, bounded by the target): the cubic
-// scaler filters every one of those rows on all of the pool's threads. With the fuzzer's hooks in
-// the pixel loops, that ran for minutes.
+// 4 x 16896), asked for at 1000 x 721 (the load-array target bounds the layout's 25600 x 25321 to
+// that): the cubic scaler filters every one of those rows on all of the pool's threads. With the
+// fuzzer's hooks in the pixel loops, that ran for minutes.
 void writeTallScreenSeeds(CorpusWriter &out)
 {
     const QByteArray gif = QByteArray::fromBase64(

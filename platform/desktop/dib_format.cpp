@@ -213,9 +213,9 @@ QByteArray qtBmpFile(const QByteArray &dib, const DibLayout &layout)
     if (!ownHeader && !tooManyColours && !wholeAlphaMask)
         return withFileHeader(dib, layout.pixelOffset);
     const qint64 rest = masksEnd(layout);
-    QByteArray header = dib.left(rest);
+    QByteArray header = ownHeader ? dib.left(kInfoHeaderSize) + dib.mid(kMaskOffset, 4 * maskCount(layout))
+                                  : dib.left(rest);
     if (ownHeader) {
-        header = dib.left(kInfoHeaderSize) + dib.mid(kMaskOffset, 4 * maskCount(layout));
         header.resize(kV4HeaderSize, '\0');
         qToLittleEndian<quint32>(kV4HeaderSize, header.data());
     }
